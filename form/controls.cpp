@@ -1,0 +1,157 @@
+#include "form/controls.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "form/framework_error.h"
+
+namespace servotune::form {
+
+namespace {
+void run(const std::function<void()>& handler) {
+  if (handler)
+    handler();
+}
+}  // namespace
+
+void Control::notify() {
+  for (const auto& observer : observers_)
+    observer();
+}
+
+void Control::setEnabled(bool enabled) {
+  if (enabled_ == enabled)
+    return;
+  enabled_ = enabled;
+  notify();
+}
+
+void Control::setVisible(bool visible) {
+  if (visible_ == visible)
+    return;
+  visible_ = visible;
+  notify();
+}
+
+void Control::setLeft(int left) {
+  if (left_ == left)
+    return;
+  left_ = left;
+  notify();
+}
+
+void Label::setText(std::string text) {
+  if (text_ == text)
+    return;
+  text_ = std::move(text);
+  notify();
+}
+
+void Button::click() {
+  if (enabled())
+    run(onClick);
+}
+
+TrackBar::TrackBar(std::string name, int min, int max, int position)
+    : Control(std::move(name)), min_(min), max_(max), position_(std::clamp(position, min, max)) {}
+
+void TrackBar::setRange(int min, int max) {
+  min_ = min;
+  max_ = std::max(min, max);
+  notify();
+  setPosition(position_);
+}
+
+void TrackBar::setPosition(int position) {
+  position = std::clamp(position, min_, max_);
+  if (position_ == position)
+    return;
+  position_ = position;
+  notify();
+  run(onChange);
+}
+
+void CheckBox::setChecked(bool checked) {
+  if (checked_ == checked)
+    return;
+  checked_ = checked;
+  notify();
+  run(onClick);
+}
+
+SpinEdit::SpinEdit(std::string name, double min, double max, double increment, double value)
+    : Control(std::move(name)), min_(min), max_(max), increment_(increment), value_(value) {}
+
+void SpinEdit::setValue(double value) {
+  if (value_ == value)
+    return;
+  value_ = value;
+  notify();
+  run(onChange);
+}
+
+void SpinEdit::enterValue(double value) {
+  setValue(std::clamp(value, min_, max_));
+}
+
+DropDownList::DropDownList(std::string name, std::vector<std::string> items, int itemIndex)
+    : Control(std::move(name)), items_(std::move(items)), itemIndex_(itemIndex) {}
+
+void DropDownList::setItemIndex(int index) {
+  if (index < -1 || index >= static_cast<int>(items_.size())) {
+    char text[64];
+    std::snprintf(text, sizeof text, "List index out of bounds (%d)", index);
+    throw FrameworkError(text);
+  }
+  if (itemIndex_ == index)
+    return;
+  itemIndex_ = index;
+  notify();
+  run(onChange);
+}
+
+PageContainer::PageContainer(std::string name, std::vector<const TabSheet*> pages)
+    : Control(std::move(name)), pages_(std::move(pages)), active_(pages_.front()) {}
+
+void PageContainer::setActivePage(const TabSheet& page) {
+  if (active_ == &page)
+    return;
+  active_ = &page;
+  notify();
+}
+
+void Memo::append(std::string line) {
+  lines_.push_back(std::move(line));
+  lastChange_ = Change::Append;
+  notify();
+}
+
+void Memo::replaceLast(std::string line) {
+  if (lines_.empty()) {
+    append(std::move(line));
+    return;
+  }
+  lines_.back() = std::move(line);
+  lastChange_ = Change::ReplaceLast;
+  notify();
+}
+
+void Memo::clear() {
+  lines_.clear();
+  lastChange_ = Change::Clear;
+  notify();
+}
+
+void Timer::setIntervalMs(int intervalMs) {
+  if (intervalMs_ == intervalMs)
+    return;
+  intervalMs_ = intervalMs;
+  notify();
+}
+
+void Timer::fire() {
+  if (enabled())
+    run(onTimer);
+}
+
+}  // namespace servotune::form

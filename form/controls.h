@@ -1,0 +1,186 @@
+#pragma once
+
+// Headless controls: they hold a widget's state and behave like the toolkit's setters.
+// A setter reports a change only when the state really changes, and runs the installed
+// handler before it returns. Observers (the Qt window) are told of every state change.
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace servotune::form {
+
+class Control {
+ public:
+  explicit Control(std::string name) : name_(std::move(name)) {}
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+  virtual ~Control() = default;
+
+  const std::string& name() const { return name_; }
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  bool visible() const { return visible_; }
+  void setVisible(bool visible);
+  int left() const { return left_; }
+  void setLeft(int left);
+
+  // Called after every change of this control's state; returns nothing to unsubscribe
+  // because the window lives as long as the model.
+  void subscribe(std::function<void()> observer) { observers_.push_back(std::move(observer)); }
+
+ protected:
+  void notify();
+
+ private:
+  std::string name_;
+  bool enabled_ = true;
+  bool visible_ = true;
+  int left_ = 0;
+  std::vector<std::function<void()>> observers_;
+};
+
+class Label : public Control {
+ public:
+  using Control::Control;
+  const std::string& text() const { return text_; }
+  void setText(std::string text);
+
+ private:
+  std::string text_;
+};
+
+class Button : public Control {
+ public:
+  Button(std::string name, std::string caption)
+      : Control(std::move(name)), caption_(std::move(caption)) {}
+  const std::string& caption() const { return caption_; }
+  // A disabled button does not start its action.
+  void click();
+  std::function<void()> onClick;
+
+ private:
+  std::string caption_;
+};
+
+class TrackBar : public Control {
+ public:
+  TrackBar(std::string name, int min, int max, int position);
+  int min() const { return min_; }
+  int max() const { return max_; }
+  int position() const { return position_; }
+  void setRange(int min, int max);
+  // Clamps into min..max; the handler runs only when the position really changes.
+  void setPosition(int position);
+  std::function<void()> onChange;
+
+ private:
+  int min_;
+  int max_;
+  int position_;
+};
+
+class CheckBox : public Control {
+ public:
+  CheckBox(std::string name, std::string caption)
+      : Control(std::move(name)), caption_(std::move(caption)) {}
+  const std::string& caption() const { return caption_; }
+  bool checked() const { return checked_; }
+  // The click handler runs only when the state really changes.
+  void setChecked(bool checked);
+  std::function<void()> onClick;
+
+ private:
+  std::string caption_;
+  bool checked_ = false;
+};
+
+class SpinEdit : public Control {
+ public:
+  SpinEdit(std::string name, double min, double max, double increment, double value);
+  double min() const { return min_; }
+  double max() const { return max_; }
+  double increment() const { return increment_; }
+  double value() const { return value_; }
+  // Takes the value as it comes (decoders may show values outside the range).
+  void setValue(double value);
+  // What the user enters is bounded to min..max first.
+  void enterValue(double value);
+  std::function<void()> onChange;
+
+ private:
+  double min_;
+  double max_;
+  double increment_;
+  double value_;
+};
+
+class DropDownList : public Control {
+ public:
+  DropDownList(std::string name, std::vector<std::string> items, int itemIndex);
+  const std::vector<std::string>& items() const { return items_; }
+  int itemIndex() const { return itemIndex_; }
+  // -1 selects nothing; an index past the items raises "List index out of bounds (%d)".
+  void setItemIndex(int index);
+  std::function<void()> onChange;
+
+ private:
+  std::vector<std::string> items_;
+  int itemIndex_;
+};
+
+class Image : public Control {
+ public:
+  using Control::Control;
+};
+
+class TabSheet : public Control {
+ public:
+  using Control::Control;
+};
+
+class PageContainer : public Control {
+ public:
+  PageContainer(std::string name, std::vector<const TabSheet*> pages);
+  const TabSheet* activePage() const { return active_; }
+  const std::vector<const TabSheet*>& pages() const { return pages_; }
+  void setActivePage(const TabSheet& page);
+
+ private:
+  std::vector<const TabSheet*> pages_;
+  const TabSheet* active_;
+};
+
+// A multi-line text box that the program appends lines to.
+class Memo : public Control {
+ public:
+  enum class Change { Append, ReplaceLast, Clear };
+  using Control::Control;
+  const std::vector<std::string>& lines() const { return lines_; }
+  Change lastChange() const { return lastChange_; }
+  void append(std::string line);
+  // Replaces the last line, or appends when there is none.
+  void replaceLast(std::string line);
+  void clear();
+
+ private:
+  std::vector<std::string> lines_;
+  Change lastChange_ = Change::Clear;
+};
+
+class Timer : public Control {
+ public:
+  Timer(std::string name, int intervalMs) : Control(std::move(name)), intervalMs_(intervalMs) {}
+  int intervalMs() const { return intervalMs_; }
+  void setIntervalMs(int intervalMs);
+  // The host calls this on each timer event while the timer is enabled.
+  void fire();
+  std::function<void()> onTimer;
+
+ private:
+  int intervalMs_;
+};
+
+}  // namespace servotune::form

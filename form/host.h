@@ -1,0 +1,30 @@
+#pragma once
+
+// What the core asks of the program that hosts it: dialogs, the keyboard and error display.
+// The window answers with Qt dialogs, the CLI with arguments and stderr, tests with scripts.
+
+#include <optional>
+#include <string>
+
+namespace servotune::form {
+
+struct FileChoice {
+  std::string path;
+  int filterIndex = 1;  // 1-based, as the dialog reports it
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  // filter: "Text|*.ext|Other|*.x"; the first entry is preselected. Nothing on cancel.
+  virtual std::optional<FileChoice> openFile(const std::string& filter) = 0;
+  virtual std::optional<FileChoice> saveFile(const std::string& filter) = 0;
+  // Shows the confirmation dialog modally; true only for an explicit "Yes".
+  virtual bool confirm(const std::string& question) = 0;
+  virtual void showError(const std::string& caption, const std::string& text) = 0;
+  virtual bool shiftHeld() = 0;
+  // Repaints the message log at once, where an operation asks for it mid-way.
+  virtual void repaintLog() {}
+};
+
+}  // namespace servotune::form
