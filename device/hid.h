@@ -45,6 +45,10 @@ class HidController {
   // Both may be told twice of the same device; handlers must tolerate repeats.
   void setArrivalHandler(Listener handler) { onArrival_ = std::move(handler); }
   void setRemovalHandler(Listener handler) { onRemoval_ = std::move(handler); }
+  // Messages for the user, such as why a device could not be opened.
+  void setMessageHandler(std::function<void(const std::string&)> handler) {
+    onMessage_ = std::move(handler);
+  }
 
   // Claims the first listed device with these ids that is not claimed yet; null when none.
   // Destroying the returned object releases the claim.
@@ -71,6 +75,7 @@ class HidController {
  private:
   Listener onArrival_;
   Listener onRemoval_;
+  std::function<void(const std::string&)> onMessage_;
 };
 
 }  // namespace servotune::device

@@ -25,6 +25,8 @@ class Host {
   virtual bool shiftHeld() = 0;
   // Repaints the message log at once, where an operation asks for it mid-way.
   virtual void repaintLog() {}
+  // The decimal separator of the user's locale, for the values the editor shows.
+  virtual char decimalSeparator() const { return '.'; }
 };
 
 }  // namespace servotune::form
