@@ -71,6 +71,10 @@ class HidController {
     if (onRemoval_)
       onRemoval_(info);
   }
+  void message(const std::string& text) {
+    if (onMessage_)
+      onMessage_(text);
+  }
 
  private:
   Listener onArrival_;
