@@ -110,6 +110,10 @@ void DropDownList::setItemIndex(int index) {
   run(onChange);
 }
 
+void Image::click() {
+  run(onClick);
+}
+
 PageContainer::PageContainer(std::string name, std::vector<const TabSheet*> pages)
     : Control(std::move(name)), pages_(std::move(pages)), active_(pages_.front()) {}
 

@@ -131,9 +131,12 @@ class DropDownList : public Control {
   int itemIndex_;
 };
 
+// A picture, or a click area lying over one.
 class Image : public Control {
  public:
   using Control::Control;
+  void click();
+  std::function<void()> onClick;
 };
 
 class TabSheet : public Control {

@@ -23,6 +23,10 @@ class Host {
   virtual bool confirm(const std::string& question) = 0;
   virtual void showError(const std::string& caption, const std::string& text) = 0;
   virtual bool shiftHeld() = 0;
+  // Opens a web address in the default browser; the result is ignored.
+  virtual void openUrl(const std::string& address) = 0;
+  // Closes the main window, which ends the program.
+  virtual void closeWindow() = 0;
   // Repaints the message log at once, where an operation asks for it mid-way.
   virtual void repaintLog() {}
   // The decimal separator of the user's locale, for the values the editor shows.

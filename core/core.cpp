@@ -1,0 +1,64 @@
+#include "core/core.h"
+
+#include "form/framework_error.h"
+
+namespace servotune::core {
+
+Core::Core(device::HidController& controller, device::Clock& clock, form::Host& host,
+           Settings settings)
+    : controller(controller),
+      clock(clock),
+      host(host),
+      settings(std::move(settings)),
+      transport(state, clock),
+      adapterLink(state, transport, controller, form),
+      poll(state, transport, clock, form) {
+  wireDeviceEvents();
+  wireMainWindow();
+}
+
+Core::~Core() {
+  controller.setArrivalHandler(nullptr);
+  controller.setRemovalHandler(nullptr);
+  controller.setMessageHandler(nullptr);
+}
+
+void Core::wireDeviceEvents() {
+  controller.setArrivalHandler([this](const device::DeviceInfo& device) {
+    guarded([&] { adapterLink.jv1Arrival(device); });
+  });
+  controller.setRemovalHandler([this](const device::DeviceInfo& device) {
+    guarded([&] { adapterLink.jv1DeviceUnplug(device); });
+  });
+  controller.setMessageHandler([this](const std::string& text) { form.cxm1.append(text); });
+  form.tmr1.onTimer = [this] { guarded([this] { poll.tmr1Timer(); }); };
+}
+
+void Core::wireMainWindow() {
+  form.imgExit.onClick = [this] { host.closeWindow(); };
+  form.img7.onClick = [this] { host.openUrl(settings.websiteUrl); };
+  form.Image1.onClick = [this] { host.openUrl(settings.websiteUrlAlternate); };
+  form.img8.onClick = [this] { host.openUrl(settings.socialUrl); };
+}
+
+void Core::FormCreate() {
+  adapterLink.ShowConnection(false);
+  form.cxm1.clear();
+  device::resetServoInformation(form);
+  form.cxm1.append(kStartupLogLine);
+  state.probePhase = 0;
+}
+
+void Core::FormDestroy() {
+  adapterLink.release();
+}
+
+void Core::guarded(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const form::FrameworkError& error) {
+    host.showError(kApplicationTitle, error.what());
+  }
+}
+
+}  // namespace servotune::core

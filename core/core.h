@@ -1,0 +1,56 @@
+#pragma once
+
+// The program without its window: the headless main window, the program-wide state and
+// every operation, wired to the seams that the host (window, CLI or test) provides.
+
+#include <functional>
+
+#include "core/settings.h"
+#include "device/adapter_link.h"
+#include "device/clock.h"
+#include "device/hid.h"
+#include "device/program_state.h"
+#include "device/servo_poll.h"
+#include "device/transport.h"
+#include "form/host.h"
+#include "form/main_form.h"
+
+namespace servotune::core {
+
+constexpr const char* kStartupLogLine = "V0.5";
+constexpr const char* kApplicationTitle = "Program Software";
+
+class Core {
+ public:
+  Core(device::HidController& controller, device::Clock& clock, form::Host& host,
+       Settings settings = {});
+  Core(const Core&) = delete;
+  Core& operator=(const Core&) = delete;
+  ~Core();
+
+  // Puts the window into its start-up state; the host calls it once before showing it.
+  void FormCreate();
+  // Gives a held adapter back; runs when the window closes.
+  void FormDestroy();
+  // Runs a handler the way the window's message loop does: an error the toolkit would raise
+  // ends the handler and is shown in a message box.
+  void guarded(const std::function<void()>& handler);
+
+  form::MainForm form;
+  device::ProgramState state;
+
+  device::HidController& controller;
+  device::Clock& clock;
+  form::Host& host;
+  Settings settings;
+
+  device::Transport transport;
+  device::AdapterLink adapterLink;
+  device::ServoPoll poll;
+
+ private:
+  void wireDeviceEvents();
+  void wireMainWindow();
+};
+
+}  // namespace servotune::core

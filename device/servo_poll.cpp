@@ -1,0 +1,133 @@
+#include "device/servo_poll.h"
+
+#include <algorithm>
+
+#include "device/protocol.h"
+#include "device/servo_info.h"
+
+namespace servotune::device {
+
+namespace {
+void run(const std::function<void(const std::uint8_t*)>& decoder, const std::uint8_t* block) {
+  if (decoder)
+    decoder(block);
+}
+}  // namespace
+
+void ServoPoll::tmr1Timer() {
+  if (!state_.adapterConnected) {
+    state_.busy = false;
+    return;
+  }
+  state_.busy = true;
+  Report request{};
+  request[0] = kReportId;
+  request[kCommandByte] = kCmdIdentify;
+  request[kLengthByte] = chooseProbe();
+  Report reply{};
+  // A failed exchange ends the tick and leaves the busy flag set until a tick completes.
+  if (!transport_.exchange(request, reply))
+    return;
+  decide(reply);
+  if (!state_.previousPresence && state_.servoPresent)
+    plugInEdge(reply);
+  if (state_.previousPresence && !state_.servoPresent)
+    form_.cxm1.append("Servo remove!");
+  state_.previousPresence = state_.servoPresent;
+  state_.busy = false;
+}
+
+std::uint8_t ServoPoll::chooseProbe() {
+  if (state_.servoPresent) {
+    const bool shortProbe =
+        state_.family == ServoFamily::Type3 || state_.family == ServoFamily::Type4;
+    return shortProbe ? kProbeShort : kProbeLegacy;
+  }
+  const bool first = state_.probePhase == 0;
+  state_.probePhase = first ? 1 : 0;
+  return first ? kProbeShort : kProbeLegacy;
+}
+
+void ServoPoll::decide(const Report& reply) {
+  if (reply[kReplyAckByte] != 1 || reply[kReplyStatusByte] != 0) {
+    state_.servoPresent = false;
+    return;
+  }
+  const std::uint8_t code = reply[kReplyFamilyByte];
+  const bool released = reply[kReplyVersionByte + 1] == 1;
+  state_.servoPresent = true;
+  if (code == kFamilyCodeType3 && released) {
+    state_.family = ServoFamily::Type3;
+  } else if (code == kFamilyCodeType4 && released) {
+    state_.family = ServoFamily::Type4;
+  } else if (code == kFamilyCodeLegacy && state_.probePhase == 0) {
+    state_.family = ServoFamily::Legacy;
+  } else {
+    state_.servoPresent = false;
+    state_.family = ServoFamily::None;
+  }
+  form_.cxpgcntrl1.setActivePage(state_.family == ServoFamily::Type4 ? form_.cxtbsht4
+                                                                     : form_.cxtbsht1);
+}
+
+void ServoPoll::plugInEdge(const Report& reply) {
+  const std::uint8_t* version = reply.data() + kReplyVersionByte;
+  if (version[1] == 1) {
+    clock_.sleepMs(kChunkPauseMs);
+    form_.cxm1.append("Servo plug-in!");
+    readBlockInformation(reply);
+  } else if (reply[kReplyFamilyByte] == kFamilyCodeLegacy && version[0] == 1) {
+    clock_.sleepMs(kChunkPauseMs);
+    form_.cxm1.append("Servo plug-in!");
+    readLegacyInformation();
+  }
+}
+
+void ServoPoll::readBlockInformation(const Report& reply) {
+  const bool type3 = state_.family == ServoFamily::Type3;
+  if (!type3 && state_.family != ServoFamily::Type4)
+    return;
+  form::Label& name = type3 ? form_.cxlblServoName : form_.cxlbl5;
+  form::Label& manufacture = type3 ? form_.cxlblManuf : form_.cxlbl6;
+  form::Label& firmware = type3 ? form_.cxlblFirm : form_.cxlbl7;
+  const std::uint8_t* version = reply.data() + kReplyVersionByte;
+  firmware.setText("Firmware: " + versionText(version[0], version[1], version[2]));
+  std::fill(std::begin(buffer_), std::end(buffer_), 0);
+  if (!transport_.ReadTransaction(kCmdMemoryRead, 0, kParameterBlockSize, buffer_))
+    return;
+  state_.servoName = servoNameFrom(buffer_ + kBlockNameOffset);
+  name.setText("Servo Name: " + state_.servoName);
+  manufacture.setText("Manufacture: " + dateText(blockManufactureDate(buffer_)));
+  if (type3) {
+    CheckProductionDate(buffer_);
+    run(decoders.type3, buffer_);
+  } else {
+    state_.productionDateOk = false;
+    form_.vgcrnrbtnCornerButton9.setEnabled(false);
+    run(decoders.type4, buffer_);
+  }
+}
+
+void ServoPoll::readLegacyInformation() {
+  std::fill(std::begin(buffer_), std::end(buffer_), 0);
+  if (!transport_.ReadTransaction(kCmdMemoryRead, kLegacyInfoAddress, kLegacyInfoBytes, buffer_)) {
+    return;
+  }
+  state_.servoName = servoNameFrom(buffer_);
+  form_.cxlblServoName.setText("Servo Name: " + state_.servoName);
+  const std::uint8_t* version = buffer_ + kLegacyInfoVersionByte;
+  form_.cxlblFirm.setText("Firmware: " + legacyVersionText(version[0], version[1]));
+  const ManufactureDate made =
+      unpackLegacyDate(buffer_[kLegacyInfoDateByte], buffer_[kLegacyInfoDateByte + 1]);
+  form_.cxlblManuf.setText("Manufacture: " + dateText(made));
+  std::uint8_t block[kLegacyBlockBytes] = {};
+  if (transport_.ReadTransaction(kCmdMemoryRead, kLegacyBlockAddress, kLegacyBlockBytes, block)) {
+    run(decoders.legacy, block);
+  }
+}
+
+void ServoPoll::CheckProductionDate(const std::uint8_t* block) {
+  state_.productionDateOk = madeOnOrAfterProductionChange(blockManufactureDate(block));
+}
+
+}  // namespace servotune::device

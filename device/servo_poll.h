@@ -1,0 +1,58 @@
+#pragma once
+
+// The 300 ms poll: asks the adapter which servo it holds, follows the family and the page,
+// and on a plug-in edge reads the servo's information and parameter block.
+
+#include <cstdint>
+#include <functional>
+
+#include "device/clock.h"
+#include "device/program_state.h"
+#include "device/transport.h"
+#include "form/main_form.h"
+
+namespace servotune::device {
+
+constexpr std::uint8_t kProbeShort = 4;
+constexpr std::uint8_t kProbeLegacy = 254;
+constexpr std::uint8_t kFamilyCodeType3 = 3;
+constexpr std::uint8_t kFamilyCodeType4 = 4;
+constexpr std::uint8_t kFamilyCodeLegacy = 0xA5;
+constexpr std::size_t kReplyFamilyByte = 5;
+constexpr std::size_t kReplyVersionByte = 6;
+
+constexpr std::uint16_t kLegacyBlockAddress = 0x55A7;
+constexpr std::uint16_t kLegacyBlockBytes = 22;
+
+// Hands a block just read to the family's decoder, which fills the editor.
+struct BlockDecoders {
+  std::function<void(const std::uint8_t* block)> type3;
+  std::function<void(const std::uint8_t* block)> type4;
+  std::function<void(const std::uint8_t* block)> legacy;
+};
+
+class ServoPoll {
+ public:
+  ServoPoll(ProgramState& state, Transport& transport, Clock& clock, form::MainForm& form)
+      : state_(state), transport_(transport), clock_(clock), form_(form) {}
+
+  void tmr1Timer();
+  void CheckProductionDate(const std::uint8_t* block);
+
+  BlockDecoders decoders;
+
+ private:
+  std::uint8_t chooseProbe();
+  void decide(const Report& reply);
+  void plugInEdge(const Report& reply);
+  void readBlockInformation(const Report& reply);
+  void readLegacyInformation();
+
+  ProgramState& state_;
+  Transport& transport_;
+  Clock& clock_;
+  form::MainForm& form_;
+  std::uint8_t buffer_[kParameterBlockSize] = {};
+};
+
+}  // namespace servotune::device
