@@ -1,0 +1,193 @@
+#include <sys/types.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "crypto/aes_block.h"
+#include "crypto/aes_container_format.h"
+#include "crypto/evp_cipher.h"
+#include "crypto/xaes.h"
+
+namespace servotune::crypto {
+namespace {
+
+struct FileClose {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileClose>;
+
+// Data moves through the cipher this many bytes at a time; a whole number of blocks.
+constexpr std::size_t kChunkSizeBytes = 64 * 1024;
+static_assert(kChunkSizeBytes % kAesBlockSizeBytes == 0);
+
+using HeaderBlock = std::array<std::uint8_t, kContainerHeaderSizeBytes>;
+
+// Closes a file we wrote to; false when its last bytes could not be written.
+bool closeWritten(File& file) {
+  return std::fclose(file.release()) == 0;
+}
+
+std::size_t roundUpToBlock(std::size_t length) {
+  return (length + kAesBlockSizeBytes - 1) / kAesBlockSizeBytes * kAesBlockSizeBytes;
+}
+
+HeaderBlock headerPlainText(std::int32_t plainLength) {
+  HeaderBlock header{};
+  const auto length = static_cast<std::uint32_t>(plainLength);
+  for (std::size_t i = 0; i < kContainerLengthSizeBytes; ++i) {
+    header[kContainerLengthOffsetBytes + i] = static_cast<std::uint8_t>(length >> (8 * i));
+  }
+  std::fill_n(header.begin() + kContainerFillerOffsetBytes, kContainerFillerSizeBytes,
+              kContainerFillerByte);
+  return header;
+}
+
+bool fillerIsIntact(const HeaderBlock& header) {
+  return std::all_of(header.begin() + kContainerFillerOffsetBytes,
+                     header.begin() + kContainerFillerOffsetBytes + kContainerFillerCheckedBytes,
+                     [](std::uint8_t byte) { return byte == kContainerFillerByte; });
+}
+
+std::int32_t plainLengthOf(const HeaderBlock& header) {
+  std::uint32_t length = 0;
+  for (std::size_t i = 0; i < kContainerLengthSizeBytes; ++i) {
+    length |= std::uint32_t{header[kContainerLengthOffsetBytes + i]} << (8 * i);
+  }
+  return static_cast<std::int32_t>(length);
+}
+
+// Encrypts the rest of source in CBC from the container's initial chain block.
+bool encryptData(std::FILE* source, std::FILE* target, std::int64_t plainLength,
+                 const CipherContext& cbc) {
+  std::vector<std::uint8_t> plain(kChunkSizeBytes);
+  std::vector<std::uint8_t> cipher(kChunkSizeBytes);
+  for (std::int64_t remaining = plainLength; remaining > 0;) {
+    const auto wanted = static_cast<std::size_t>(
+        std::min<std::int64_t>(remaining, static_cast<std::int64_t>(kChunkSizeBytes)));
+    if (std::fread(plain.data(), 1, wanted, source) != wanted) {
+      return false;
+    }
+    const std::size_t blocks = roundUpToBlock(wanted);
+    std::fill(plain.begin() + static_cast<std::ptrdiff_t>(wanted),
+              plain.begin() + static_cast<std::ptrdiff_t>(blocks), std::uint8_t{0});
+    if (!runBlocks(cbc.get(), plain.data(), blocks, cipher.data()) ||
+        std::fwrite(cipher.data(), 1, blocks, target) != blocks) {
+      return false;
+    }
+    remaining -= static_cast<std::int64_t>(wanted);
+  }
+  return true;
+}
+
+// Decrypts plainLength bytes of data after the header: 1, 0 when the target cannot be
+// written, -3 when the source ends early (the whole blocks before the end are kept).
+int decryptData(std::FILE* source, std::FILE* target, std::int32_t plainLength,
+                const CipherContext& cbc) {
+  std::vector<std::uint8_t> cipher(kChunkSizeBytes);
+  std::vector<std::uint8_t> plain(kChunkSizeBytes);
+  for (std::int64_t remaining = plainLength; remaining > 0;) {
+    const std::size_t wanted =
+        std::min(roundUpToBlock(static_cast<std::size_t>(remaining)), kChunkSizeBytes);
+    const std::size_t arrived = std::fread(cipher.data(), 1, wanted, source);
+    const std::size_t blocks = arrived - arrived % kAesBlockSizeBytes;
+    const std::size_t kept = std::min(blocks, static_cast<std::size_t>(remaining));
+    if (!runBlocks(cbc.get(), cipher.data(), blocks, plain.data()) ||
+        std::fwrite(plain.data(), 1, kept, target) != kept) {
+      return 0;
+    }
+    if (arrived < wanted) {
+      return -3;
+    }
+    remaining -= static_cast<std::int64_t>(wanted);
+  }
+  return 1;
+}
+
+}  // namespace
+
+std::int64_t TXAes::GetFileSize(std::FILE* stream) {
+  const off_t position = ftello(stream);
+  if (position < 0 || fseeko(stream, 0, SEEK_END) != 0) {
+    return -1;
+  }
+  const off_t size = ftello(stream);
+  if (fseeko(stream, position, SEEK_SET) != 0) {
+    return -1;
+  }
+  return size;
+}
+
+bool TXAes::AESEncFile(const char* source, const char* target, const std::uint8_t* key) const {
+  // The source is opened for update, so one that may not be written is refused too.
+  const File in(std::fopen(source, "r+b"));
+  if (!in) {
+    return false;
+  }
+  // The header holds a 32-bit signed length: a larger file would give a corrupt container.
+  const std::int64_t plainLength = GetFileSize(in.get());
+  if (plainLength < 0 || plainLength > std::numeric_limits<std::int32_t>::max()) {
+    return false;
+  }
+  File out(std::fopen(target, "w+b"));
+  if (!out) {
+    return false;
+  }
+  const auto keyLength = static_cast<unsigned>(keyLen_);
+  aes_ctx headerCipher;
+  const HeaderBlock header = headerPlainText(static_cast<std::int32_t>(plainLength));
+  HeaderBlock encryptedHeader{};
+  const CipherContext cbc = startCipher(aesCipher(keyLength, CipherMode::kCbc), true, key,
+                                        kContainerInitialChainBlock.data());
+  return aes_enc_key(key, keyLength, headerCipher) == 1 &&
+         aes_enc_blk(header.data(), encryptedHeader.data(), headerCipher) == 1 && cbc &&
+         std::fwrite(encryptedHeader.data(), 1, encryptedHeader.size(), out.get()) ==
+             encryptedHeader.size() &&
+         encryptData(in.get(), out.get(), plainLength, cbc) && closeWritten(out);
+}
+
+int TXAes::AESDecFile(const char* source, const char* target, const std::uint8_t* key) const {
+  const File in(std::fopen(source, "rb"));
+  if (!in) {
+    return 0;
+  }
+  File out(std::fopen(target, "w+b"));
+  if (!out) {
+    return 0;
+  }
+  const auto keyLength = static_cast<unsigned>(keyLen_);
+  aes_ctx headerCipher;
+  HeaderBlock encryptedHeader{};
+  HeaderBlock header{};
+  // A source too short for the header is no container.
+  if (aes_dec_key(key, keyLength, headerCipher) != 1 ||
+      std::fread(encryptedHeader.data(), 1, encryptedHeader.size(), in.get()) !=
+          encryptedHeader.size() ||
+      aes_dec_blk(encryptedHeader.data(), header.data(), headerCipher) != 1 ||
+      !fillerIsIntact(header)) {
+    return -1;
+  }
+  // A negative length fits no container; taken as given it would pass as an empty success.
+  const std::int32_t plainLength = plainLengthOf(header);
+  const std::int64_t containerSize = GetFileSize(in.get());
+  if (plainLength < 0 || containerSize < plainLength ||
+      containerSize % static_cast<std::int64_t>(kAesBlockSizeBytes) != 0) {
+    return -2;
+  }
+  const CipherContext cbc = startCipher(aesCipher(keyLength, CipherMode::kCbc), false, key,
+                                        kContainerInitialChainBlock.data());
+  if (!cbc) {
+    return 0;
+  }
+  const int result = decryptData(in.get(), out.get(), plainLength, cbc);
+  if (!closeWritten(out)) {
+    return 0;
+  }
+  return result;
+}
+
+}  // namespace servotune::crypto
