@@ -1,0 +1,41 @@
+#pragma once
+
+// The HID devices present now, in the order they arrived, and which of them are claimed.
+// Enumeration and the hot-plug watch may both tell of one device, and the watch may lose
+// events; the registry turns that into one arrival and one removal per device.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "device/hid.h"
+
+namespace servotune::device::hidapi {
+
+class DeviceRegistry {
+ public:
+  using Listener = std::function<void(const DeviceInfo&)>;
+  DeviceRegistry(Listener onArrival, Listener onRemoval);
+
+  // Reports a device not known yet; a known one is dropped unless its ids changed, which
+  // means its removal was missed: that is reported first.
+  void arrive(const DeviceInfo& info);
+  // Reports the ids recorded at arrival, since the device's udev entry is gone by now.
+  // An unknown identity is ignored.
+  void leave(const std::string& identity);
+
+  std::optional<DeviceInfo> firstUnclaimed(std::uint16_t vendorId, std::uint16_t productId) const;
+  void claim(const std::string& identity);
+  void release(const std::string& identity);
+
+ private:
+  Listener onArrival_;
+  Listener onRemoval_;
+  std::vector<DeviceInfo> present_;
+  std::set<std::string> claimed_;
+};
+
+}  // namespace servotune::device::hidapi

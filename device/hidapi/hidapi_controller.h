@@ -1,0 +1,51 @@
+#pragma once
+
+// The real HID controller: libudev watches hidraw nodes come and go, hidapi opens them.
+// The hot-plug watch is armed on construction, before the host's first enumerate(), so a
+// device plugged in between the two is not missed; the registry drops the double report.
+
+#include <memory>
+#include <string>
+
+#include "device/hid.h"
+#include "device/hidapi/device_registry.h"
+
+struct udev;
+struct udev_device;
+struct udev_monitor;
+
+namespace servotune::device::hidapi {
+
+class HidapiController : public HidController {
+ public:
+  HidapiController();
+  // Claimed devices must be destroyed first: this ends hidapi.
+  ~HidapiController() override;
+  HidapiController(const HidapiController&) = delete;
+  HidapiController& operator=(const HidapiController&) = delete;
+
+  std::unique_ptr<HidDevice> checkOutById(std::uint16_t vendorId, std::uint16_t productId) override;
+  void enumerate() override;
+  // -1 when the hot-plug watch could not be armed; enumerate() then says why.
+  int eventFd() const override;
+  void processEvents() override;
+
+ private:
+  struct UdevDeleter {
+    void operator()(udev* context) const;
+  };
+  struct MonitorDeleter {
+    void operator()(udev_monitor* monitor) const;
+  };
+
+  void armWatch();
+  void arriveFrom(udev_device* hidraw);
+  void reportOpenFailure(const std::string& path);
+
+  std::unique_ptr<udev, UdevDeleter> udev_;
+  std::unique_ptr<udev_monitor, MonitorDeleter> monitor_;
+  std::string watchProblem_;
+  std::shared_ptr<DeviceRegistry> registry_;
+};
+
+}  // namespace servotune::device::hidapi

@@ -1,0 +1,13 @@
+#pragma once
+
+// hidapi gives product strings and error texts as wide characters (UTF-32 on Linux).
+
+#include <string>
+#include <string_view>
+
+namespace servotune::device::hidapi {
+
+// UTF-8 of the text; a value that is no Unicode code point becomes U+FFFD.
+std::string wideToUtf8(std::wstring_view text);
+
+}  // namespace servotune::device::hidapi

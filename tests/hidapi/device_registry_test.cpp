@@ -1,0 +1,72 @@
+#include "device/hidapi/device_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace servotune::device::hidapi {
+namespace {
+
+const DeviceInfo kAdapter{0x0471, 0x13AA, "/dev/hidraw2"};
+const DeviceInfo kSecondAdapter{0x0471, 0x13AA, "/dev/hidraw5"};
+const DeviceInfo kMouse{0x046D, 0xC077, "/dev/hidraw0"};
+
+// Records what the registry reports, as "+node" for an arrival and "-node" for a removal,
+// with the ids that came along.
+class DeviceRegistryTest : public ::testing::Test {
+ protected:
+  static std::string describe(char sign, const DeviceInfo& info) {
+    return sign + info.identity + "=" + std::to_string(info.vendorId) + ":" +
+           std::to_string(info.productId);
+  }
+
+  std::vector<std::string> events;
+  DeviceRegistry registry{
+      [this](const DeviceInfo& info) { events.push_back(describe('+', info)); },
+      [this](const DeviceInfo& info) { events.push_back(describe('-', info)); }};
+};
+
+TEST_F(DeviceRegistryTest, ReportsEachDeviceOnceThoughToldTwice) {
+  registry.arrive(kAdapter);
+  registry.arrive(kAdapter);
+  registry.leave(kMouse.identity);
+  registry.leave(kAdapter.identity);
+  registry.leave(kAdapter.identity);
+
+  EXPECT_EQ(events, (std::vector<std::string>{describe('+', kAdapter), describe('-', kAdapter)}));
+}
+
+TEST_F(DeviceRegistryTest, NodeReusedWithOtherIdsReportsTheMissedRemovalFirst) {
+  registry.arrive(kAdapter);
+  const DeviceInfo mouseOnSameNode{kMouse.vendorId, kMouse.productId, kAdapter.identity};
+  registry.arrive(mouseOnSameNode);
+
+  EXPECT_EQ(events, (std::vector<std::string>{describe('+', kAdapter), describe('-', kAdapter),
+                                              describe('+', mouseOnSameNode)}));
+}
+
+TEST_F(DeviceRegistryTest, ClaimsTheFirstArrivedUnclaimedMatch) {
+  registry.arrive(kMouse);
+  registry.arrive(kSecondAdapter);
+  registry.arrive(kAdapter);
+  EXPECT_FALSE(registry.firstUnclaimed(0x0471, 0x0001));
+
+  ASSERT_EQ(registry.firstUnclaimed(0x0471, 0x13AA)->identity, kSecondAdapter.identity);
+  registry.claim(kSecondAdapter.identity);
+  ASSERT_EQ(registry.firstUnclaimed(0x0471, 0x13AA)->identity, kAdapter.identity);
+  registry.claim(kAdapter.identity);
+  EXPECT_FALSE(registry.firstUnclaimed(0x0471, 0x13AA));
+
+  registry.release(kSecondAdapter.identity);
+  EXPECT_EQ(registry.firstUnclaimed(0x0471, 0x13AA)->identity, kSecondAdapter.identity);
+}
+
+TEST_F(DeviceRegistryTest, RemovedDeviceCannotBeClaimed) {
+  registry.arrive(kAdapter);
+  registry.leave(kAdapter.identity);
+  EXPECT_FALSE(registry.firstUnclaimed(kAdapter.vendorId, kAdapter.productId));
+}
+
+}  // namespace
+}  // namespace servotune::device::hidapi
