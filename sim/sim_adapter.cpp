@@ -1,0 +1,125 @@
+#include "sim/sim_adapter.h"
+
+#include <algorithm>
+
+#include "sim/servo_commands.h"
+#include "sim/sim_protocol.h"
+
+namespace servotune::sim {
+
+using device::Report;
+
+SimAdapter::SimAdapter(device::Clock& clock) : clock_(clock) {
+  status_[0] = device::kAdapterModeReady;
+}
+
+void SimAdapter::injectFault(Fault fault, int exchangesFromNow) {
+  faults_.push_back({fault, exchangeCount_ + std::max(exchangesFromNow, 0)});
+}
+
+bool SimAdapter::takeFault(Fault fault, long exchange) {
+  const auto found = std::find_if(faults_.begin(), faults_.end(), [&](const auto& scheduled) {
+    return scheduled.fault == fault && scheduled.exchange == exchange;
+  });
+  if (found == faults_.end())
+    return false;
+  faults_.erase(found);
+  return true;
+}
+
+void SimAdapter::resetLink() {
+  replies_.clear();
+  vanished_ = false;
+}
+
+void SimAdapter::pause() {
+  if (reportDelayMs_ > 0)
+    clock_.sleepMs(reportDelayMs_);
+}
+
+bool SimAdapter::takeCommand(const Report& command) {
+  const long exchange = exchangeCount_++;
+  if (vanished_)
+    return false;
+  if (takeFault(Fault::Removal, exchange)) {
+    vanished_ = true;
+    replies_.clear();
+    if (onVanish_)
+      onVanish_();
+    return false;
+  }
+  if (takeFault(Fault::WriteFails, exchange))
+    return false;
+  pause();
+  commands_.push_back(command);
+  // A reply that came after its read gave up is waiting now, ahead of this one.
+  for (auto& pending : replies_)
+    if (pending.delivery == Delivery::Late)
+      pending.delivery = Delivery::Ready;
+
+  Report reply{};
+  reply[0] = device::kReportId;
+  if (!takeFault(Fault::AckZero, exchange))
+    reply = answer(command);
+  else
+    reply[device::kReplyAckByte] = kAckRefused;
+  if (takeFault(Fault::StatusNonZero, exchange))
+    reply[device::kReplyStatusByte] = kStatusFault;
+
+  Delivery delivery = Delivery::Ready;
+  if (takeFault(Fault::NoReply, exchange))
+    delivery = Delivery::Late;
+  if (takeFault(Fault::ReadFails, exchange))
+    delivery = Delivery::Fails;
+  replies_.push_back({reply, delivery});
+  return true;
+}
+
+bool SimAdapter::giveReply(Report& reply) {
+  if (vanished_ || replies_.empty() || replies_.front().delivery == Delivery::Late)
+    return false;
+  const PendingReply pending = replies_.front();
+  replies_.pop_front();
+  if (pending.delivery == Delivery::Fails)
+    return false;
+  pause();
+  reply = pending.report;
+  return true;
+}
+
+Report SimAdapter::answer(const Report& command) {
+  if (intercept) {
+    if (auto replaced = intercept(command))
+      return *replaced;
+  }
+  Report reply{};
+  reply[0] = device::kReportId;
+  const std::uint8_t code = command[device::kCommandByte];
+  if (isServoCommand(code)) {
+    // Servo commands go through only while the adapter is ready for them.
+    if (mode() == device::kAdapterModeReady)
+      answerServoCommand(servo, command, reply);
+  } else {
+    answerAdapterCommand(command, reply);
+  }
+  return reply;
+}
+
+// Status read (0x91) and set mode (0x90); every other code is refused.
+void SimAdapter::answerAdapterCommand(const Report& command, Report& reply) {
+  const std::uint8_t code = command[device::kCommandByte];
+  if (code == device::kCmdAdapterStatus) {
+    const std::size_t length =
+        std::min<std::size_t>(command[device::kLengthByte], device::kAdapterStatusBytes);
+    std::copy_n(status_.begin(), length, reply.begin() + device::kDataOffset);
+    reply[device::kReplyAckByte] = kAckDone;
+  } else if (code == device::kCmdAdapterMode) {
+    const std::uint8_t mode = command[device::kAddressHighByte];
+    if (mode > kAdapterModeHighest)
+      return;
+    setMode(mode);
+    reply[device::kReplyAckByte] = kAckDone;
+  }
+}
+
+}  // namespace servotune::sim

@@ -1,0 +1,97 @@
+#pragma once
+
+// The virtual programming adapter: its mode and status block, its product string, the servo
+// plugged into it, and the exchanges of command and reply reports, with a per-report delay
+// and faults injected at any exchange. An exchange is one command report written plus the
+// read of its reply.
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "device/clock.h"
+#include "device/hid.h"
+#include "device/protocol.h"
+#include "sim/sim_servo.h"
+
+namespace servotune::sim {
+
+enum class Fault {
+  WriteFails,     // the command report is not taken
+  ReadFails,      // the command is carried out but reading its reply fails
+  AckZero,        // the command is refused: acknowledge 0, nothing done
+  StatusNonZero,  // the command is carried out; the reply's status byte is not 0
+  NoReply,        // the command is carried out; its reply comes late, after the read gave up
+  Removal,        // the adapter vanishes: this write and everything after it fails
+};
+
+class SimAdapter {
+ public:
+  explicit SimAdapter(device::Clock& clock);
+
+  std::uint8_t mode() const { return status_[0]; }
+  void setMode(std::uint8_t mode) { status_[0] = mode; }
+  const std::string& productName() const { return productName_; }
+  void setProductName(std::string name) { productName_ = std::move(name); }
+
+  // The servo in the adapter's socket: assign SimServo::make(...) to plug one in, reset()
+  // to take it out.
+  std::optional<SimServo> servo;
+
+  // 0 is the next exchange, 1 the one after it, and so on.
+  void injectFault(Fault fault, int exchangesFromNow = 0);
+  void clearFaults() { faults_.clear(); }
+
+  // Every command report taken, in order.
+  const std::vector<device::Report>& commands() const { return commands_; }
+  void clearCommands() { commands_.clear(); }
+
+  // The adapter takes this long, on the clock, for each report it takes or gives.
+  void setReportDelayMs(int ms) { reportDelayMs_ = ms; }
+
+  // When set and it returns a reply, that reply is given instead and the command is not
+  // carried out.
+  std::function<std::optional<device::Report>(const device::Report& command)> intercept;
+
+  // The device side of the link, used by the controller's device objects.
+  bool takeCommand(const device::Report& command);
+  bool giveReply(device::Report& reply);
+  void dropPendingReplies() { replies_.clear(); }
+  // A fresh USB link: nothing queued, and an adapter that vanished is back.
+  void resetLink();
+  bool vanished() const { return vanished_; }
+  // Called when the Removal fault makes the adapter vanish.
+  void setVanishHandler(std::function<void()> handler) { onVanish_ = std::move(handler); }
+
+ private:
+  enum class Delivery { Ready, Late, Fails };
+  struct PendingReply {
+    device::Report report;
+    Delivery delivery;
+  };
+  struct ScheduledFault {
+    Fault fault;
+    long exchange;
+  };
+
+  bool takeFault(Fault fault, long exchange);
+  device::Report answer(const device::Report& command);
+  void answerAdapterCommand(const device::Report& command, device::Report& reply);
+  void pause();
+
+  device::Clock& clock_;
+  std::array<std::uint8_t, device::kAdapterStatusBytes> status_{};
+  std::string productName_ = "USB Servo Programmer V1.2";
+  std::vector<ScheduledFault> faults_;
+  long exchangeCount_ = 0;
+  std::vector<device::Report> commands_;
+  std::deque<PendingReply> replies_;
+  int reportDelayMs_ = 0;
+  bool vanished_ = false;
+  std::function<void()> onVanish_;
+};
+
+}  // namespace servotune::sim

@@ -1,0 +1,59 @@
+#pragma once
+
+// The virtual HID controller: plugs and unplugs the adapter (and a second one, and devices
+// of other makers), tells the program of each arrival and removal at once, and hands out
+// claimed devices. The adapter is one physical object: its mode, servo and faults stay
+// across unplug and plug; only the claimed device object of an earlier plug is dead.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "device/clock.h"
+#include "device/hid.h"
+#include "sim/sim_adapter.h"
+#include "sim/sim_hid_device.h"
+
+namespace servotune::sim {
+
+class SimController : public device::HidController {
+ public:
+  static constexpr const char* kAdapterIdentity = "sim:adapter";
+  static constexpr const char* kSecondAdapterIdentity = "sim:adapter2";
+
+  explicit SimController(device::Clock& clock);
+  ~SimController() override;
+  SimController(const SimController&) = delete;
+  SimController& operator=(const SimController&) = delete;
+
+  SimAdapter& adapter() { return adapter_; }
+  SimAdapter& secondAdapter() { return secondAdapter_; }
+
+  void plugAdapter();
+  void unplugAdapter();
+  void plugSecondAdapter();
+  void unplugSecondAdapter();
+  void plugForeignDevice(std::uint16_t vendorId, std::uint16_t productId, std::string identity);
+  void unplugForeignDevice(const std::string& identity);
+  bool isPlugged(const std::string& identity) const;
+
+  std::unique_ptr<device::HidDevice> checkOutById(std::uint16_t vendorId,
+                                                  std::uint16_t productId) override;
+  void enumerate() override;
+  // Delivers the removal of an adapter that vanished through the Removal fault.
+  void processEvents() override;
+
+ private:
+  void plug(std::shared_ptr<Attachment> attachment);
+  void plugAdapterNamed(SimAdapter& adapter, const std::string& identity);
+  void unplug(const std::string& identity);
+  void vanished(SimAdapter& adapter);
+
+  SimAdapter adapter_;
+  SimAdapter secondAdapter_;
+  std::vector<std::shared_ptr<Attachment>> plugged_;  // in the order they were plugged in
+  std::vector<device::DeviceInfo> pendingRemovals_;
+};
+
+}  // namespace servotune::sim

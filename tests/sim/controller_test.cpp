@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "device/protocol.h"
+#include "sim/sim_controller.h"
+
+namespace servotune::sim {
+namespace {
+
+using device::kAdapterProductId;
+using device::kAdapterVendorId;
+
+class Controller : public ::testing::Test {
+ protected:
+  Controller() {
+    controller.setArrivalHandler([this](const device::DeviceInfo& info) {
+      events.push_back("+" + info.identity);
+      EXPECT_EQ(info.vendorId == kAdapterVendorId && info.productId == kAdapterProductId,
+                info.identity.starts_with("sim:adapter"));
+    });
+    controller.setRemovalHandler(
+        [this](const device::DeviceInfo& info) { events.push_back("-" + info.identity); });
+  }
+
+  std::unique_ptr<device::HidDevice> claimAdapter() {
+    return controller.checkOutById(kAdapterVendorId, kAdapterProductId);
+  }
+
+  static bool talks(device::HidDevice& device) {
+    device::Report status{};
+    status[0] = device::kReportId;
+    status[device::kCommandByte] = device::kCmdAdapterStatus;
+    status[device::kLengthByte] = 32;
+    device::Report reply{};
+    return device.writeReport(status) && device.readReport(reply, 1000);
+  }
+
+  device::RecordingClock clock;
+  SimController controller{clock};
+  std::vector<std::string> events;
+};
+
+TEST_F(Controller, PlugAndUnplugAreToldAtOnceAndEnumerateListsWhatIsPlugged) {
+  controller.plugForeignDevice(0x046D, 0xC077, "sim:mouse");
+  controller.plugAdapter();
+  controller.plugAdapter();
+  controller.plugSecondAdapter();
+  controller.unplugSecondAdapter();
+  controller.unplugSecondAdapter();
+  EXPECT_EQ(events, (std::vector<std::string>{"+sim:mouse", "+sim:adapter", "+sim:adapter2",
+                                              "-sim:adapter2"}));
+
+  events.clear();
+  controller.enumerate();
+  EXPECT_EQ(events, (std::vector<std::string>{"+sim:mouse", "+sim:adapter"}));
+}
+
+TEST_F(Controller, ClaimTakesTheFirstUnclaimedAdapterAndReleasesOnDestruction) {
+  EXPECT_EQ(claimAdapter(), nullptr);
+  controller.plugForeignDevice(0x046D, 0xC077, "sim:mouse");
+  controller.plugAdapter();
+  controller.plugSecondAdapter();
+
+  auto first = claimAdapter();
+  auto second = claimAdapter();
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->info().identity, "sim:adapter");
+  EXPECT_EQ(second->info().identity, "sim:adapter2");
+  EXPECT_EQ(claimAdapter(), nullptr);
+
+  first.reset();
+  auto again = claimAdapter();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->info().identity, "sim:adapter");
+  EXPECT_TRUE(talks(*again));
+}
+
+TEST_F(Controller, DeviceOfAnEarlierPlugStaysDeadAfterThePlugComesBack) {
+  controller.plugAdapter();
+  auto old = claimAdapter();
+  ASSERT_TRUE(talks(*old));
+
+  controller.unplugAdapter();
+  EXPECT_FALSE(talks(*old));
+  controller.plugAdapter();
+
+  EXPECT_FALSE(talks(*old));
+  EXPECT_EQ(old->productName(), "");
+  auto fresh = claimAdapter();
+  ASSERT_TRUE(fresh);
+  EXPECT_TRUE(talks(*fresh));
+}
+
+TEST_F(Controller, AdapterKeepsItsStateAcrossUnplugAndPlug) {
+  controller.plugAdapter();
+  controller.adapter().setMode(0);
+  controller.adapter().servo = SimServo::make(device::ServoFamily::Type4);
+
+  controller.unplugAdapter();
+  controller.plugAdapter();
+
+  EXPECT_EQ(controller.adapter().mode(), 0);
+  ASSERT_TRUE(controller.adapter().servo);
+  EXPECT_EQ(controller.adapter().servo->family(), device::ServoFamily::Type4);
+}
+
+TEST_F(Controller, ForeignDeviceIsClaimedOnlyByItsOwnIdsAndNeverAnswers) {
+  controller.plugForeignDevice(0x046D, 0xC077, "sim:mouse");
+  EXPECT_EQ(claimAdapter(), nullptr);
+
+  auto mouse = controller.checkOutById(0x046D, 0xC077);
+  ASSERT_TRUE(mouse);
+  EXPECT_FALSE(talks(*mouse));
+
+  controller.unplugForeignDevice("sim:mouse");
+  EXPECT_EQ(events.back(), "-sim:mouse");
+}
+
+TEST(ControllerLifetime, DeviceOutlivingItsControllerFails) {
+  device::RecordingClock clock;
+  std::unique_ptr<device::HidDevice> device;
+  {
+    SimController controller{clock};
+    controller.plugAdapter();
+    device = controller.checkOutById(kAdapterVendorId, kAdapterProductId);
+  }
+  device::Report report{};
+  EXPECT_FALSE(device->writeReport(report));
+  EXPECT_FALSE(device->readReport(report, 1000));
+}
+
+}  // namespace
+}  // namespace servotune::sim

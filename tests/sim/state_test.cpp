@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "sim/sim_state.h"
+
+namespace servotune::sim {
+namespace {
+
+namespace fs = std::filesystem;
+using device::ServoFamily;
+
+class State : public ::testing::Test {
+ protected:
+  State() {
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    // A folder that does not exist yet, one level below another: save must create both.
+    dir = fs::path(::testing::TempDir()) / ("sim_state_" + test) / "servo";
+    fs::remove_all(dir.parent_path());
+  }
+  ~State() override { fs::remove_all(dir.parent_path()); }
+
+  std::vector<std::uint8_t> fileBytes() {
+    std::ifstream in(dir / "params.bin", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  void writeFile(std::size_t size) {
+    fs::create_directories(dir);
+    std::ofstream out(dir / "params.bin", std::ios::binary);
+    out << std::string(size, '\x42');
+  }
+  static std::vector<std::uint8_t> blockOf(const SimServo& servo) {
+    return {servo.parameterBlock().begin(), servo.parameterBlock().end()};
+  }
+
+  fs::path dir;
+  std::string error;
+};
+
+TEST_F(State, SavedRawBlockLoadsIntoAFreshServo) {
+  for (const auto family : {ServoFamily::Type3, ServoFamily::Legacy}) {
+    fs::remove_all(dir);
+    SimServo servo = SimServo::make(family);
+    servo.parameterBlock()[1] = 0x77;
+    servo.parameterBlock().back() = 0x66;
+
+    ASSERT_TRUE(saveState(servo, dir, error)) << error;
+    SimServo fresh = SimServo::make(family);
+    ASSERT_TRUE(loadState(fresh, dir, error)) << error;
+
+    EXPECT_EQ(blockOf(fresh), blockOf(servo));
+    EXPECT_EQ(fileBytes(), blockOf(servo));
+    EXPECT_EQ(fileBytes().size(), family == ServoFamily::Legacy ? 22u : 95u);
+  }
+}
+
+TEST_F(State, MissingFileLeavesTheServoFresh) {
+  SimServo servo = SimServo::make(ServoFamily::Type3);
+
+  EXPECT_TRUE(loadState(servo, dir, error));
+
+  EXPECT_EQ(blockOf(servo), servo.factoryBlock());
+}
+
+TEST_F(State, FileOfTheWrongSizeIsRefusedAndChangesNothing) {
+  for (const std::size_t size : {0u, 22u, 94u, 96u}) {
+    writeFile(size);
+    SimServo servo = SimServo::make(ServoFamily::Type3);
+    error.clear();
+
+    EXPECT_FALSE(loadState(servo, dir, error)) << size;
+
+    EXPECT_NE(error.find("holds " + std::to_string(size) + " bytes"), std::string::npos) << error;
+    EXPECT_NE(error.find("95"), std::string::npos) << error;
+    EXPECT_EQ(blockOf(servo), servo.factoryBlock());
+  }
+  SimServo legacy = SimServo::make(ServoFamily::Legacy);
+  EXPECT_FALSE(loadState(legacy, dir, error));
+  EXPECT_NE(error.find("22 bytes"), std::string::npos) << error;
+}
+
+TEST_F(State, FolderInPlaceOfTheFileIsRefused) {
+  fs::create_directories(dir / "params.bin");
+  SimServo servo = SimServo::make(ServoFamily::Type3);
+
+  EXPECT_FALSE(loadState(servo, dir, error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(saveState(servo, dir, error));
+  EXPECT_NE(error.find("params.bin"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace servotune::sim
