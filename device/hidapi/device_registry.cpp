@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace servotune::device::hidapi {
+namespace servotune::device {
 
 DeviceRegistry::DeviceRegistry(Listener onArrival, Listener onRemoval)
     : onArrival_(std::move(onArrival)), onRemoval_(std::move(onRemoval)) {}
@@ -46,4 +46,4 @@ void DeviceRegistry::release(const std::string& identity) {
   claimed_.erase(identity);
 }
 
-}  // namespace servotune::device::hidapi
+}  // namespace servotune::device

@@ -13,7 +13,7 @@
 
 #include "device/hid.h"
 
-namespace servotune::device::hidapi {
+namespace servotune::device {
 
 class DeviceRegistry {
  public:
@@ -38,4 +38,4 @@ class DeviceRegistry {
   std::set<std::string> claimed_;
 };
 
-}  // namespace servotune::device::hidapi
+}  // namespace servotune::device

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <limits>
 
-namespace servotune::device::hidapi {
+namespace servotune::device {
 
 namespace {
 
@@ -43,4 +43,4 @@ std::optional<HidIds> parseHidId(std::string_view value) {
   return HidIds{static_cast<std::uint16_t>(fields[1]), static_cast<std::uint16_t>(fields[2])};
 }
 
-}  // namespace servotune::device::hidapi
+}  // namespace servotune::device

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-namespace servotune::device::hidapi {
+namespace servotune::device {
 
 struct HidIds {
   std::uint16_t vendorId = 0;
@@ -17,4 +17,4 @@ struct HidIds {
 // The vendor and product id, or nothing when the value is malformed or an id exceeds 16 bits.
 std::optional<HidIds> parseHidId(std::string_view value);
 
-}  // namespace servotune::device::hidapi
+}  // namespace servotune::device

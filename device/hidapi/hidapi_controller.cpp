@@ -12,7 +12,7 @@
 #include "device/hidapi/hidapi_device.h"
 #include "device/hidapi/wide_text.h"
 
-namespace servotune::device::hidapi {
+namespace servotune::device {
 
 namespace {
 
@@ -159,4 +159,4 @@ void HidapiController::reportOpenFailure(const std::string& path) {
           (reason ? wideToUtf8(reason) : std::string("unknown error")) + ".");
 }
 
-}  // namespace servotune::device::hidapi
+}  // namespace servotune::device

@@ -14,7 +14,7 @@ struct udev;
 struct udev_device;
 struct udev_monitor;
 
-namespace servotune::device::hidapi {
+namespace servotune::device {
 
 class HidapiController : public HidController {
  public:
@@ -48,4 +48,4 @@ class HidapiController : public HidController {
   std::shared_ptr<DeviceRegistry> registry_;
 };
 
-}  // namespace servotune::device::hidapi
+}  // namespace servotune::device

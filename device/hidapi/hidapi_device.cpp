@@ -9,7 +9,7 @@
 #include "device/hidapi/input_report.h"
 #include "device/hidapi/wide_text.h"
 
-namespace servotune::device::hidapi {
+namespace servotune::device {
 
 namespace {
 
@@ -60,4 +60,4 @@ std::string HidapiDevice::productName() {
   return wideToUtf8(name.data());
 }
 
-}  // namespace servotune::device::hidapi
+}  // namespace servotune::device

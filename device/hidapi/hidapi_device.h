@@ -9,7 +9,7 @@
 
 struct hid_device_;
 
-namespace servotune::device::hidapi {
+namespace servotune::device {
 
 class HidapiDevice : public HidDevice {
  public:
@@ -33,4 +33,4 @@ class HidapiDevice : public HidDevice {
   std::function<void()> release_;
 };
 
-}  // namespace servotune::device::hidapi
+}  // namespace servotune::device

@@ -4,7 +4,7 @@
 
 #include "device/protocol.h"
 
-namespace servotune::device::hidapi {
+namespace servotune::device {
 
 Report frameInputReport(std::span<const std::uint8_t> received) {
   Report report{};
@@ -18,4 +18,4 @@ Report frameInputReport(std::span<const std::uint8_t> received) {
   return report;
 }
 
-}  // namespace servotune::device::hidapi
+}  // namespace servotune::device

@@ -8,10 +8,10 @@
 
 #include "device/hid.h"
 
-namespace servotune::device::hidapi {
+namespace servotune::device {
 
 // A full report (64 bytes) carries its ID; one byte short (63) lacks it and gets the adapter's
 // ID in front; anything shorter carries its ID and is padded with zeros.
 Report frameInputReport(std::span<const std::uint8_t> received);
 
-}  // namespace servotune::device::hidapi
+}  // namespace servotune::device

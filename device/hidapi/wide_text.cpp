@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace servotune::device::hidapi {
+namespace servotune::device {
 
 namespace {
 
@@ -45,4 +45,4 @@ std::string wideToUtf8(std::wstring_view text) {
   return out;
 }
 
-}  // namespace servotune::device::hidapi
+}  // namespace servotune::device

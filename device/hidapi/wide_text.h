@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace servotune::device::hidapi {
+namespace servotune::device {
 
 // UTF-8 of the text; a value that is no Unicode code point becomes U+FFFD.
 std::string wideToUtf8(std::wstring_view text);
 
-}  // namespace servotune::device::hidapi
+}  // namespace servotune::device

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace servotune::device::hidapi {
+namespace servotune::device {
 namespace {
 
 const DeviceInfo kAdapter{0x0471, 0x13AA, "/dev/hidraw2"};
@@ -69,4 +69,4 @@ TEST_F(DeviceRegistryTest, RemovedDeviceCannotBeClaimed) {
 }
 
 }  // namespace
-}  // namespace servotune::device::hidapi
+}  // namespace servotune::device

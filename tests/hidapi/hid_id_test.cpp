@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace servotune::device::hidapi {
+namespace servotune::device {
 namespace {
 
 struct HidIdCase {
@@ -44,4 +44,4 @@ TEST(HidIdTest, ReadsVendorAndProductOrRejectsTheValue) {
 }
 
 }  // namespace
-}  // namespace servotune::device::hidapi
+}  // namespace servotune::device

@@ -7,7 +7,7 @@
 
 #include "device/protocol.h"
 
-namespace servotune::device::hidapi {
+namespace servotune::device {
 namespace {
 
 // This machine has no adapter: the controller must come up, list what is there and find
@@ -38,4 +38,4 @@ TEST(HidapiControllerTest, EnumeratesThisMachineWithoutAnAdapter) {
 }
 
 }  // namespace
-}  // namespace servotune::device::hidapi
+}  // namespace servotune::device

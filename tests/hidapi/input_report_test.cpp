@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace servotune::device::hidapi {
+namespace servotune::device {
 namespace {
 
 // Received bytes 0x11, 0x12, ... so that each byte shows where it landed.
@@ -36,4 +36,4 @@ TEST(InputReportTest, ShortReportIsPaddedWithZeros) {
 }
 
 }  // namespace
-}  // namespace servotune::device::hidapi
+}  // namespace servotune::device

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace servotune::device::hidapi {
+namespace servotune::device {
 namespace {
 
 struct WideTextCase {
@@ -30,4 +30,4 @@ TEST(WideTextTest, EncodesEveryLengthAndReplacesNonCodePoints) {
 }
 
 }  // namespace
-}  // namespace servotune::device::hidapi
+}  // namespace servotune::device
