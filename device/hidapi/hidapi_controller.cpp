@@ -70,12 +70,14 @@ void HidapiController::armWatch() {
     return;
   }
   monitor_.reset(udev_monitor_new_from_netlink(udev_.get(), kUdevEventSource));
-  int result = monitor_ ? udev_monitor_filter_add_match_subsystem_devtype(monitor_.get(),
-                                                                          kHidrawSubsystem, nullptr)
-                        : -errno;
-  if (result >= 0)
-    result = udev_monitor_enable_receiving(monitor_.get());
-  if (result < 0) {
+  int result = -errno;
+  if (monitor_) {
+    result =
+        udev_monitor_filter_add_match_subsystem_devtype(monitor_.get(), kHidrawSubsystem, nullptr);
+    if (result >= 0)
+      result = udev_monitor_enable_receiving(monitor_.get());
+  }
+  if (!monitor_ || result < 0) {
     monitor_.reset();
     watchProblem_ = "Cannot watch for USB devices being plugged in or out: " +
                     std::string(std::strerror(-result)) + ".";
