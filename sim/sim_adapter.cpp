@@ -57,22 +57,28 @@ bool SimAdapter::takeCommand(const Report& command) {
     if (pending.delivery == Delivery::Late)
       pending.delivery = Delivery::Ready;
 
+  replies_.push_back({replyWithFaults(command, exchange), deliveryOf(exchange)});
+  return true;
+}
+
+Report SimAdapter::replyWithFaults(const Report& command, long exchange) {
   Report reply{};
   reply[0] = device::kReportId;
-  if (!takeFault(Fault::AckZero, exchange))
-    reply = answer(command);
-  else
+  if (takeFault(Fault::AckZero, exchange))
     reply[device::kReplyAckByte] = kAckRefused;
+  else
+    reply = answer(command);
   if (takeFault(Fault::StatusNonZero, exchange))
     reply[device::kReplyStatusByte] = kStatusFault;
+  return reply;
+}
 
-  Delivery delivery = Delivery::Ready;
-  if (takeFault(Fault::NoReply, exchange))
-    delivery = Delivery::Late;
+SimAdapter::Delivery SimAdapter::deliveryOf(long exchange) {
   if (takeFault(Fault::ReadFails, exchange))
-    delivery = Delivery::Fails;
-  replies_.push_back({reply, delivery});
-  return true;
+    return Delivery::Fails;
+  if (takeFault(Fault::NoReply, exchange))
+    return Delivery::Late;
+  return Delivery::Ready;
 }
 
 bool SimAdapter::giveReply(Report& reply) {

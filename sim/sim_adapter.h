@@ -43,7 +43,6 @@ class SimAdapter {
 
   // 0 is the next exchange, 1 the one after it, and so on.
   void injectFault(Fault fault, int exchangesFromNow = 0);
-  void clearFaults() { faults_.clear(); }
 
   // Every command report taken, in order.
   const std::vector<device::Report>& commands() const { return commands_; }
@@ -62,7 +61,6 @@ class SimAdapter {
   void dropPendingReplies() { replies_.clear(); }
   // A fresh USB link: nothing queued, and an adapter that vanished is back.
   void resetLink();
-  bool vanished() const { return vanished_; }
   // Called when the Removal fault makes the adapter vanish.
   void setVanishHandler(std::function<void()> handler) { onVanish_ = std::move(handler); }
 
@@ -78,6 +76,8 @@ class SimAdapter {
   };
 
   bool takeFault(Fault fault, long exchange);
+  device::Report replyWithFaults(const device::Report& command, long exchange);
+  Delivery deliveryOf(long exchange);
   device::Report answer(const device::Report& command);
   void answerAdapterCommand(const device::Report& command, device::Report& reply);
   void pause();
