@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "crypto/aes_block.h"
+
 struct evp_cipher_ctx_st;
 
 namespace servotune::crypto {
