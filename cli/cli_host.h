@@ -1,0 +1,29 @@
+#pragma once
+
+// The host seam for the command line: dialogs answer with what the command was given,
+// errors go to stderr.
+
+#include <optional>
+
+#include "form/host.h"
+
+namespace servotune::cli {
+
+class CliHost : public form::Host {
+ public:
+  std::optional<form::FileChoice> openFile(const std::string& filter) override;
+  std::optional<form::FileChoice> saveFile(const std::string& filter) override;
+  bool confirm(const std::string& question) override;
+  void showError(const std::string& caption, const std::string& text) override;
+  bool shiftHeld() override { return false; }
+  void openUrl(const std::string& address) override;
+  void closeWindow() override {}
+
+  // The answer the next open or save dialog gives; a dialog with none is cancelled.
+  std::optional<form::FileChoice> nextOpen;
+  std::optional<form::FileChoice> nextSave;
+  bool confirmAnswer = false;
+  bool errorShown = false;
+};
+
+}  // namespace servotune::cli

@@ -1,0 +1,35 @@
+#include <iostream>
+
+#include "cli/commands.h"
+#include "cli/session.h"
+
+namespace servotune::cli {
+
+namespace {
+
+int runInfo(const GlobalOptions& options) {
+  Session session(options);
+  if (!session.attach())
+    return 1;
+  const bool identified = session.waitForServo();
+  const form::MainForm& form = session.core().form;
+  const bool reduced = form.cxpgcntrl1.activePage() == &form.cxtbsht4;
+  const form::Label& name = reduced ? form.cxlbl5 : form.cxlblServoName;
+  const form::Label& manufacture = reduced ? form.cxlbl6 : form.cxlblManuf;
+  const form::Label& firmware = reduced ? form.cxlbl7 : form.cxlblFirm;
+  std::cout << name.text() << '\n' << manufacture.text() << '\n' << firmware.text() << '\n';
+  return identified ? 0 : 1;
+}
+
+}  // namespace
+
+void addInfoCommand(CLI::App& app, GlobalOptions& options) {
+  CLI::App* info = app.add_subcommand(
+      "info", "Wait for a servo and print its name, manufacture date and firmware version");
+  info->callback([&options] {
+    if (const int status = runInfo(options); status != 0)
+      throw CLI::RuntimeError(status);
+  });
+}
+
+}  // namespace servotune::cli

@@ -1,0 +1,167 @@
+#include "device/adapter_link.h"
+
+#include <gtest/gtest.h>
+
+#include "device/protocol.h"
+#include "tests/support/rig.h"
+
+namespace servotune::device {
+namespace {
+
+using testing::Rig;
+using Lines = std::vector<std::string>;
+
+std::string announcedInfo(Rig& rig) {
+  return "Info:" + rig.sim.adapter().productName();
+}
+
+bool connectedIndicator(const form::MainForm& form) {
+  EXPECT_NE(form.imgConn.visible(), form.imgNoConn.visible());
+  EXPECT_EQ((form.imgConn.visible() ? form.imgConn : form.imgNoConn).left(), 16);
+  return form.imgConn.visible();
+}
+
+TEST(StartUp, WindowStartsDisconnectedWithTheVersionLine) {
+  Rig rig;
+  EXPECT_EQ(rig.log(), Lines{"V0.5"});
+  const form::MainForm& form = rig.core.form;
+  for (const form::Label* label : {&form.cxlblServoName, &form.cxlbl5})
+    EXPECT_EQ(label->text(), "Servo Name: ");
+  for (const form::Label* label : {&form.cxlblManuf, &form.cxlbl6})
+    EXPECT_EQ(label->text(), "Manufacture: ");
+  for (const form::Label* label : {&form.cxlblFirm, &form.cxlbl7})
+    EXPECT_EQ(label->text(), "Firmware: ");
+  EXPECT_FALSE(connectedIndicator(form));
+  EXPECT_FALSE(form.tmr1.enabled());
+  EXPECT_EQ(form.tmr1.intervalMs(), 300);
+  EXPECT_EQ(form.cxpgcntrl1.activePage(), &form.cxtbsht1);
+}
+
+TEST(AdapterLink, AdapterPresentAtStartupIsAnnouncedByTheFirstEnumeration) {
+  Rig rig(/*adapterAtStartup=*/true);
+  EXPECT_EQ(rig.log(), Lines{"V0.5"});
+  rig.sim.enumerate();
+  EXPECT_EQ(rig.log(), (Lines{announcedInfo(rig), "Adapter plug-in!"}));
+  EXPECT_TRUE(connectedIndicator(rig.core.form));
+  EXPECT_TRUE(rig.core.form.tmr1.enabled());
+  EXPECT_TRUE(rig.core.state.adapterConnected);
+}
+
+TEST(AdapterLink, AdapterInModeZeroIsSwitchedToModeOne) {
+  Rig rig;
+  rig.sim.adapter().setMode(0);
+  rig.plugAdapter();
+  EXPECT_EQ(rig.log(), (Lines{announcedInfo(rig), "Adapter plug-in!"}));
+  const auto& sent = rig.sim.adapter().commands();
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[0][kCommandByte], kCmdAdapterStatus);
+  EXPECT_EQ(sent[1][kCommandByte], kCmdAdapterMode);
+  EXPECT_EQ(sent[1][kAddressHighByte], 1);  // the mode to set
+  EXPECT_EQ(sent[1][kAddressLowByte], 0);
+  EXPECT_EQ(sent[2][kCommandByte], kCmdAdapterStatus);
+  EXPECT_EQ(rig.sim.adapter().mode(), 1);
+}
+
+TEST(AdapterLink, AdapterInAnUnknownModeStaysSilent) {
+  Rig rig;
+  rig.sim.adapter().setMode(2);
+  rig.plugAdapter();
+  EXPECT_EQ(rig.sim.adapter().commands().size(), 1u);  // no attempt to change its mode
+  EXPECT_EQ(rig.log(), Lines{"V0.5"});
+  EXPECT_FALSE(connectedIndicator(rig.core.form));
+  EXPECT_FALSE(rig.core.form.tmr1.enabled());
+  rig.sim.unplugAdapter();
+  EXPECT_EQ(rig.log(), Lines{"V0.5"});
+}
+
+TEST(AdapterLink, FaultDuringTheAdapterCheck) {
+  using sim::Fault;
+  // Exchanges of the check with an adapter in mode 0: status read, set mode, status read.
+  struct Case {
+    Fault fault;
+    int exchange;
+    bool announced;
+  } cases[] = {
+      {Fault::WriteFails, 0, false},    {Fault::ReadFails, 0, false},
+      {Fault::AckZero, 0, false},       {Fault::StatusNonZero, 0, false},
+      {Fault::NoReply, 0, false},       {Fault::Removal, 0, false},
+      {Fault::WriteFails, 1, false},    {Fault::AckZero, 1, false},
+      {Fault::ReadFails, 1, true},      {Fault::StatusNonZero, 1, true},
+      {Fault::NoReply, 1, true},        {Fault::Removal, 1, false},
+      {Fault::WriteFails, 2, false},    {Fault::ReadFails, 2, false},
+      {Fault::StatusNonZero, 2, false}, {Fault::NoReply, 2, false},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.sim.adapter().setMode(0);
+    rig.sim.adapter().injectFault(c.fault, c.exchange);
+    rig.plugAdapter();
+    SCOPED_TRACE(::testing::Message() << static_cast<int>(c.fault) << " at " << c.exchange);
+    EXPECT_EQ(rig.core.state.adapterConnected, c.announced);
+    EXPECT_EQ(rig.core.form.tmr1.enabled(), c.announced);
+    EXPECT_EQ(rig.log().size(), c.announced ? 2u : 1u);
+  }
+}
+
+TEST(AdapterLink, SecondAdapterIsNotClaimedButTheHeldOneIsAnnouncedAgain) {
+  Rig rig;
+  rig.plugAdapter();
+  rig.core.form.cxm1.append("typed by the user");
+  rig.sim.plugSecondAdapter();
+  EXPECT_EQ(rig.log(), (Lines{announcedInfo(rig), "Adapter plug-in!"}));
+  EXPECT_EQ(rig.core.state.adapter->info().identity, "sim:adapter");
+  rig.sim.unplugSecondAdapter();
+  EXPECT_TRUE(rig.core.state.adapterConnected);
+}
+
+TEST(AdapterLink, ForeignDevicesChangeNothing) {
+  Rig rig;
+  rig.plugAdapter();
+  rig.sim.adapter().clearCommands();
+  rig.sim.plugForeignDevice(0x046D, 0xC077, "mouse");
+  rig.sim.plugForeignDevice(0x0471, 0x0001, "same maker, other product");
+  rig.sim.unplugForeignDevice("mouse");
+  EXPECT_TRUE(rig.sim.adapter().commands().empty());
+  EXPECT_EQ(rig.log().size(), 2u);
+  EXPECT_TRUE(rig.core.state.adapterConnected);
+}
+
+TEST(AdapterLink, UnplugDropsTheAdapterOnce) {
+  Rig rig;
+  rig.attach(ServoFamily::Type3);
+  ASSERT_NE(rig.core.form.cxlblServoName.text(), "Servo Name: ");
+  rig.sim.unplugAdapter();
+  EXPECT_EQ(rig.log().back(), "Adapter remove!");
+  EXPECT_FALSE(connectedIndicator(rig.core.form));
+  EXPECT_FALSE(rig.core.form.tmr1.enabled());
+  EXPECT_FALSE(rig.core.state.adapter);
+  EXPECT_EQ(rig.core.form.cxlblServoName.text(), "Servo Name: ");
+  EXPECT_EQ(rig.core.form.cxlblFirm.text(), "Firmware: ");
+  const std::size_t lines = rig.log().size();
+  rig.sim.unplugAdapter();
+  rig.tick();
+  EXPECT_EQ(rig.log().size(), lines);
+}
+
+TEST(AdapterLink, ReplugWithTheSameServoReportsItAgain) {
+  Rig rig;
+  rig.attach(ServoFamily::Type3);
+  rig.sim.unplugAdapter();
+  rig.plugAdapter();
+  rig.tick();
+  EXPECT_EQ(rig.log(), (Lines{announcedInfo(rig), "Adapter plug-in!", "Servo plug-in!"}));
+}
+
+TEST(AdapterLink, ExitGivesTheAdapterBack) {
+  Rig rig;
+  rig.plugAdapter();
+  rig.core.form.imgExit.click();
+  EXPECT_EQ(rig.host.closeRequests, 1);
+  rig.core.FormDestroy();
+  EXPECT_FALSE(rig.core.state.adapter);
+  // Released: another program (here, a new claim) may take it.
+  EXPECT_TRUE(rig.sim.checkOutById(kAdapterVendorId, kAdapterProductId));
+}
+
+}  // namespace
+}  // namespace servotune::device
