@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -26,6 +27,12 @@ constexpr std::size_t kChunkSizeBytes = 64 * 1024;
 static_assert(kChunkSizeBytes % kAesBlockSizeBytes == 0);
 
 using HeaderBlock = std::array<std::uint8_t, kContainerHeaderSizeBytes>;
+
+// Truncating the target would destroy the source when both name one file.
+bool sameFile(const char* source, const char* target) {
+  std::error_code error;
+  return std::filesystem::equivalent(source, target, error);
+}
 
 // Closes a file we wrote to; false when its last bytes could not be written.
 bool closeWritten(File& file) {
@@ -133,6 +140,9 @@ bool TXAes::AESEncFile(const char* source, const char* target, const std::uint8_
   if (plainLength < 0 || plainLength > std::numeric_limits<std::int32_t>::max()) {
     return false;
   }
+  if (sameFile(source, target)) {
+    return false;
+  }
   File out(std::fopen(target, "w+b"));
   if (!out) {
     return false;
@@ -153,6 +163,9 @@ bool TXAes::AESEncFile(const char* source, const char* target, const std::uint8_
 int TXAes::AESDecFile(const char* source, const char* target, const std::uint8_t* key) const {
   const File in(std::fopen(source, "rb"));
   if (!in) {
+    return 0;
+  }
+  if (sameFile(source, target)) {
     return 0;
   }
   File out(std::fopen(target, "w+b"));

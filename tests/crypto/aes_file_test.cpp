@@ -171,6 +171,14 @@ TEST_F(AesFile, FilesThatCannotBeOpenedAreReportedAndNoTargetAppears) {
   EXPECT_EQ(aes_.AESDecFile(path("plain").c_str(), nowhere.c_str(), kKey.data()), 0);
 }
 
+TEST_F(AesFile, SourceAndTargetNamingOneFileAreRefusedAndTheFileKept) {
+  const Bytes container = encrypt(test::varied(40));
+  const std::string same = dir_.string() + "/./container";
+  EXPECT_FALSE(aes_.AESEncFile(path("container").c_str(), same.c_str(), kKey.data()));
+  EXPECT_EQ(aes_.AESDecFile(path("container").c_str(), same.c_str(), kKey.data()), 0);
+  EXPECT_EQ(read(path("container")), container);
+}
+
 TEST_F(AesFile, SourceTooLargeForTheLengthFieldIsRefusedBeforeTheTargetIsCreated) {
   write(path("huge"), Bytes{});
   fs::resize_file(path("huge"), std::uintmax_t{1} << 31);  // sparse: no disk space taken
