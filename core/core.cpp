@@ -12,9 +12,14 @@ Core::Core(device::HidController& controller, device::Clock& clock, form::Host& 
       settings(std::move(settings)),
       transport(state, clock),
       adapterLink(state, transport, controller, form),
-      poll(state, transport, clock, form) {
+      poll(state, transport, clock, form),
+      editorRules(editor, state, host),
+      codec(editor, form, state),
+      parameters(state, transport, clock, form, poll, codec),
+      parameterFiles(state, form, host, codec) {
   wireDeviceEvents();
   wireMainWindow();
+  wireParameters();
 }
 
 Core::~Core() {
@@ -41,7 +46,21 @@ void Core::wireMainWindow() {
   form.img8.onClick = [this] { host.openUrl(settings.socialUrl); };
 }
 
+void Core::wireParameters() {
+  poll.decoders.type3 = [this](const std::uint8_t* block) { codec.decodeType3(block); };
+  poll.decoders.type4 = [this](const std::uint8_t* block) { codec.decodeType4(block); };
+  poll.decoders.legacy = [this](const std::uint8_t* block) { codec.decodeLegacy(block); };
+  form.imgRead.onClick = [this] { guarded([this] { parameters.imgReadClick(); }); };
+  form.img5.onClick = [this] { guarded([this] { parameters.img5Click(); }); };
+  form.vgcrnrbtnCornerButton9.onClick = [this] {
+    guarded([this] { parameters.vgcrnrbtnCornerButton9Click(); });
+  };
+  form.imgOpen.onClick = [this] { guarded([this] { parameterFiles.imgOpenClick(); }); };
+  form.imgSave.onClick = [this] { guarded([this] { parameterFiles.imgSaveClick(); }); };
+}
+
 void Core::FormCreate() {
+  editorRules.showInitialValues();
   adapterLink.ShowConnection(false);
   form.cxm1.clear();
   device::resetServoInformation(form);

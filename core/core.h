@@ -12,8 +12,13 @@
 #include "device/program_state.h"
 #include "device/servo_poll.h"
 #include "device/transport.h"
+#include "files/parameter_files.h"
 #include "form/host.h"
 #include "form/main_form.h"
+#include "params/editor_form.h"
+#include "params/editor_rules.h"
+#include "params/parameter_codec.h"
+#include "params/parameter_transfer.h"
 
 namespace servotune::core {
 
@@ -48,9 +53,16 @@ class Core {
   device::AdapterLink adapterLink;
   device::ServoPoll poll;
 
+  params::EditorForm editor;
+  params::EditorRules editorRules;
+  params::ParameterCodec codec;
+  params::ParameterTransfer parameters;
+  files::ParameterFiles parameterFiles;
+
  private:
   void wireDeviceEvents();
   void wireMainWindow();
+  void wireParameters();
 };
 
 }  // namespace servotune::core

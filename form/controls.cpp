@@ -12,6 +12,12 @@ void run(const std::function<void()>& handler) {
   if (handler)
     handler();
 }
+
+std::string listIndexError(int index) {
+  char text[64];
+  std::snprintf(text, sizeof text, "List index out of bounds (%d)", index);
+  return text;
+}
 }  // namespace
 
 void Control::notify() {
@@ -79,8 +85,21 @@ void CheckBox::setChecked(bool checked) {
   run(onClick);
 }
 
-SpinEdit::SpinEdit(std::string name, double min, double max, double increment, double value)
-    : Control(std::move(name)), min_(min), max_(max), increment_(increment), value_(value) {}
+SpinEdit::SpinEdit(std::string name, double min, double max, double increment, double value,
+                   std::string displayFormat)
+    : Control(std::move(name)),
+      min_(min),
+      max_(max),
+      increment_(increment),
+      value_(value),
+      displayFormat_(std::move(displayFormat)) {}
+
+void SpinEdit::setMax(double max) {
+  if (max_ == max)
+    return;
+  max_ = max;
+  notify();
+}
 
 void SpinEdit::setValue(double value) {
   if (value_ == value)
@@ -98,16 +117,29 @@ DropDownList::DropDownList(std::string name, std::vector<std::string> items, int
     : Control(std::move(name)), items_(std::move(items)), itemIndex_(itemIndex) {}
 
 void DropDownList::setItemIndex(int index) {
-  if (index < -1 || index >= static_cast<int>(items_.size())) {
-    char text[64];
-    std::snprintf(text, sizeof text, "List index out of bounds (%d)", index);
-    throw FrameworkError(text);
-  }
+  if (index < -1 || index >= static_cast<int>(items_.size()))
+    throw FrameworkError(listIndexError(index));
   if (itemIndex_ == index)
     return;
   itemIndex_ = index;
   notify();
   run(onChange);
+}
+
+void DropDownList::addItem(std::string item) {
+  items_.push_back(std::move(item));
+  notify();
+}
+
+void DropDownList::deleteItem(int index) {
+  if (index < 0 || index >= static_cast<int>(items_.size()))
+    throw FrameworkError(listIndexError(index));
+  items_.erase(items_.begin() + index);
+  if (itemIndex_ == index)
+    itemIndex_ = -1;
+  else if (itemIndex_ > index)
+    --itemIndex_;
+  notify();
 }
 
 void Image::click() {

@@ -99,11 +99,16 @@ class CheckBox : public Control {
 
 class SpinEdit : public Control {
  public:
-  SpinEdit(std::string name, double min, double max, double increment, double value);
+  SpinEdit(std::string name, double min, double max, double increment, double value,
+           std::string displayFormat = "");
   double min() const { return min_; }
   double max() const { return max_; }
   double increment() const { return increment_; }
   double value() const { return value_; }
+  // The toolkit's display and edit format, such as "0.0 S".
+  const std::string& displayFormat() const { return displayFormat_; }
+  // Bounds only later entries; the value stays as it is.
+  void setMax(double max);
   // Takes the value as it comes (decoders may show values outside the range).
   void setValue(double value);
   // What the user enters is bounded to min..max first.
@@ -115,6 +120,7 @@ class SpinEdit : public Control {
   double max_;
   double increment_;
   double value_;
+  std::string displayFormat_;
 };
 
 class DropDownList : public Control {
@@ -122,6 +128,9 @@ class DropDownList : public Control {
   DropDownList(std::string name, std::vector<std::string> items, int itemIndex);
   const std::vector<std::string>& items() const { return items_; }
   int itemIndex() const { return itemIndex_; }
+  void addItem(std::string item);
+  // Deleting the selected item leaves nothing selected (-1), as the toolkit does.
+  void deleteItem(int index);
   // -1 selects nothing; an index past the items raises "List index out of bounds (%d)".
   void setItemIndex(int index);
   std::function<void()> onChange;

@@ -1,0 +1,47 @@
+#pragma once
+
+// The rules that run when an editor control changes, whoever changed it: the value labels
+// follow their track bars, overload protection greys its level edits, and the two radio
+// systems exclude each other and rescale the travel.
+
+#include "device/program_state.h"
+#include "form/host.h"
+#include "params/editor_form.h"
+
+namespace servotune::params {
+
+// Travel factors of the radio systems: FUTABA SR halves it, SANWA SR takes 1/2.47 of it.
+constexpr double kSanwaTravelFactor = 0.4048582995951417;
+constexpr double kSanwaTravelRestoreFactor = 2.47;
+
+class EditorRules {
+ public:
+  EditorRules(EditorForm& editor, const device::ProgramState& state, const form::Host& host);
+  EditorRules(const EditorRules&) = delete;
+  EditorRules& operator=(const EditorRules&) = delete;
+
+  // Shows the track bars' start positions in their labels, as the window does when created.
+  void showInitialValues();
+
+  void rztrAngleChange();
+  void rztrNeutralChange();
+  void rztrDampingChange();
+  void rztrPWMChange();
+  void rztrSensiChange();
+  void rztrPPMChange();
+  void rztr3Change();
+  void rztr2Change();
+  void ckOLproClick();
+  void ckNBClick();
+  void ckSSRClick();
+
+ private:
+  void install();
+  void scaleTravel(double factor);
+
+  EditorForm& editor_;
+  const device::ProgramState& state_;
+  const form::Host& host_;
+};
+
+}  // namespace servotune::params

@@ -1,0 +1,92 @@
+#include "params/legacy_codec.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "params/conversions.h"
+#include "params/service_buttons.h"
+
+namespace servotune::params {
+
+namespace {
+using namespace legacy;
+
+void setUpFullPage(EditorForm& editor, form::MainForm& form) {
+  editor.rztrNeutral.setRange(-14, 14);
+  editor.rztrDamping.setRange(5, 100);
+  editor.ckSSR.setVisible(false);
+  editor.ckOLpro.setEnabled(false);
+  editor.ckOLpro.setVisible(false);
+  enableServiceButtons(form, false, false);
+  if (editor.cbbLostPPM.items().size() == 3)
+    editor.cbbLostPPM.deleteItem(2);
+  for (form::SpinEdit* edit : editor.levelTimes)
+    edit->setMax(kLegacyLevelTimeMaxS);
+  editor.rztrAngle.setRange(130, 255);
+}
+
+int sensitivityFrom(std::uint8_t code) {
+  const auto* const found =
+      std::find_if(std::begin(kSensitivityCodes), std::end(kSensitivityCodes) - 1,
+                   [code](std::uint8_t limit) { return code <= limit; });
+  return static_cast<int>(found - std::begin(kSensitivityCodes));
+}
+
+void setBit(std::uint8_t& flags, std::uint8_t bit, bool on) {
+  flags = static_cast<std::uint8_t>(on ? flags | bit : flags & ~bit);
+}
+}  // namespace
+
+void decodeLegacy(LegacyBlock block, EditorForm& editor, form::MainForm& form) {
+  setUpFullPage(editor, form);
+  editor.rztrNeutral.setPosition(block[kNeutralByte] - kNeutralBias);
+  editor.rztrAngle.setPosition(block[kTravelByte]);
+  editor.rztrDamping.setPosition(block[kDampingByte]);
+  editor.rztrPWM.setPosition(block[kPwmByte]);
+  editor.rztrSensi.setPosition(sensitivityFrom(block[kSensitivityByte]));
+  editor.ckSoftStart.setChecked(block[kSoftStartByte] <= kSoftStartOn);
+  const std::uint8_t flags = block[kFlagByte];
+  editor.ckInv.setChecked((flags & kFlagInversion) != 0);
+  editor.ckNB.setChecked((flags & kFlagFutaba) != 0);
+  editor.cbbLostPPM.setItemIndex((flags & kFlagLostHold) != 0 ? 1 : 0);
+  // Overload protection is always on for this family; checking the box enables the levels.
+  editor.ckOLpro.setChecked(true);
+  for (int level = 0; level < 3; ++level) {
+    editor.levelPwms[level]->setValue(pwmPercentFromByte(block[kLevelPwmBytes[level]]));
+    editor.levelTimes[level]->setValue(legacySecondsFromByte(block[kLevelTimeBytes[level]]));
+  }
+}
+
+void encodeLegacy(const EditorForm& editor, MutableLegacyBlock block) {
+  const auto travel = static_cast<std::uint8_t>(editor.rztrAngle.position());
+  block[kTravelCopyByte] = travel;
+  block[kTravelByte] = travel;
+  const int neutral = editor.rztrNeutral.position();
+  block[kNeutralByte] = static_cast<std::uint8_t>((neutral + kNeutralBias) & 0xFF);
+  block[kNeutralCompanionByte] =
+      static_cast<std::uint8_t>((neutral + kNeutralCompanionBias) & 0xFF);
+  block[kDampingByte] = static_cast<std::uint8_t>(editor.rztrDamping.position());
+  block[kPwmByte] = static_cast<std::uint8_t>(editor.rztrPWM.position());
+  const int sensitivity = editor.rztrSensi.position();
+  block[kSensitivityByte] =
+      kSensitivityCodes[sensitivity >= 0 && sensitivity <= 2 ? sensitivity : 3];
+  block[kSoftStartByte] = editor.ckSoftStart.checked() ? kSoftStartOn : kSoftStartOff;
+  setBit(block[kFlagByte], kFlagInversion, editor.ckInv.checked());
+  setBit(block[kFlagByte], kFlagFutaba, editor.ckNB.checked());
+  setBit(block[kFlagByte], kFlagLostHold, editor.cbbLostPPM.itemIndex() == 1);
+  for (int level = 0; level < 3; ++level) {
+    block[kLevelPwmBytes[level]] = pwmByteFromPercent(editor.levelPwms[level]->value());
+    block[kLevelTimeBytes[level]] = legacyByteFromSeconds(editor.levelTimes[level]->value());
+  }
+}
+
+LegacyFrame legacyWriteFrame(LegacyBlock block) {
+  LegacyFrame frame{};
+  frame[0] = kFrameLeadByte;
+  std::copy_n(block.begin(), kFramedBlockBytes, frame.begin() + 1);
+  frame[kFrameBytes - 1] = static_cast<std::uint8_t>(
+      std::accumulate(block.begin(), block.begin() + kFramedBlockBytes, 0u) & 0xFF);
+  return frame;
+}
+
+}  // namespace servotune::params

@@ -1,0 +1,133 @@
+#include "params/parameter_transfer.h"
+
+#include <algorithm>
+#include <array>
+
+#include "device/adapter_link.h"
+#include "device/protocol.h"
+#include "device/servo_info.h"
+#include "params/legacy_codec.h"
+#include "params/type3_layout.h"
+
+namespace servotune::params {
+
+using device::ServoFamily;
+
+namespace {
+constexpr const char* kReadSuccess = "Success read parameter!";
+}  // namespace
+
+void ParameterTransfer::imgReadClick() {
+  if (!state_.adapterConnected || state_.busy) {
+    form_.cxm1.append("Error 01:Please check connect of module!");
+    return;
+  }
+  // Only the poll recognises a legacy servo; Read takes its word for it.
+  if (state_.family == ServoFamily::Legacy) {
+    readLegacy();
+    return;
+  }
+  if (!identify())
+    return;
+  clock_.sleepMs(device::kChunkPauseMs);
+  std::array<std::uint8_t, type3::kBlockBytes> block{};
+  if (!transport_.ReadTransaction(device::kCmdMemoryRead, type3::kBlockAddress, block.size(),
+                                  block.data())) {
+    form_.cxm1.append("Error 03:Can't read parameter!");
+    return;
+  }
+  if (state_.family == ServoFamily::Type3) {
+    showServoInformation(block.data());
+    codec_.decodeType3(block.data());
+    form_.cxm1.append(kReadSuccess);
+  } else if (state_.family == ServoFamily::Type4) {
+    state_.servoName = device::servoNameFrom(block.data() + device::kBlockNameOffset);
+    state_.productionDateOk = false;
+    form_.vgcrnrbtnCornerButton9.setEnabled(false);
+    codec_.decodeType4(block.data());
+    form_.cxm1.append(kReadSuccess);
+  }
+}
+
+void ParameterTransfer::readLegacy() {
+  std::array<std::uint8_t, legacy::kBlockBytes> block{};
+  if (!transport_.ReadTransaction(device::kCmdMemoryRead, legacy::kBlockAddress, block.size(),
+                                  block.data())) {
+    form_.cxm1.append("Error 03:Can't read parameter!");
+    return;
+  }
+  codec_.decodeLegacy(block.data());
+  form_.cxm1.append(kReadSuccess);
+}
+
+// The reply bytes decide, whether or not the transaction went through: a failed one leaves
+// zeros, which name no family.
+bool ParameterTransfer::identify() {
+  std::array<std::uint8_t, kIdentifyBytes> reply{};
+  transport_.ReadTransaction(device::kCmdIdentify, 0, kIdentifyBytes, reply.data());
+  const bool released = reply[2] == 1;
+  if (reply[0] == device::kFamilyCodeType3 && released) {
+    state_.family = ServoFamily::Type3;
+  } else if (reply[0] == kIdentifyType2Code && released) {
+    state_.family = ServoFamily::Type2;
+  } else if (reply[0] == device::kFamilyCodeType4) {
+    state_.family = ServoFamily::Type4;
+  } else {
+    form_.cxm1.append("Error 02:Please check connect of module!");
+    state_.family = ServoFamily::None;
+    state_.servoName.clear();
+    device::resetServoInformation(form_);
+    return false;
+  }
+  form_.cxlblFirm.setText("Firmware: " + device::versionText(reply[1], reply[2], reply[3]));
+  return true;
+}
+
+void ParameterTransfer::showServoInformation(const std::uint8_t* block) {
+  state_.servoName = device::servoNameFrom(block + device::kBlockNameOffset);
+  form_.cxlblServoName.setText("Servo Name: " + state_.servoName);
+  form_.cxlblManuf.setText("Manufacture: " + device::dateText(device::blockManufactureDate(block)));
+  poll_.CheckProductionDate(block);
+}
+
+void ParameterTransfer::img5Click() {
+  if (!state_.adapterConnected || state_.family == ServoFamily::None || state_.busy) {
+    form_.cxm1.append("Error 05:Please check connect or module");
+    return;
+  }
+  const bool isLegacy = state_.family == ServoFamily::Legacy;
+  const std::uint16_t address = isLegacy ? legacy::kBlockAddress : type3::kBlockAddress;
+  const auto length = static_cast<std::uint16_t>(blockBytes(state_.family));
+  std::array<std::uint8_t, type3::kBlockBytes> servoBlock{};
+  if (!transport_.ReadTransaction(device::kCmdMemoryRead, address, length, servoBlock.data())) {
+    form_.cxm1.append("Error 04:Can't read parameter!");
+    return;
+  }
+  std::copy_n(servoBlock.begin(), length, state_.workingBlock.begin());
+  codec_.encode(state_.family, state_.workingBlock);
+  form_.cxm1.append(writeBack() ? "Success write parameter!" : "Error 06:Can't write parameter!");
+}
+
+// The legacy servo takes its block as a frame; the working block keeps the block itself, so a
+// later Save stores parameters, not the frame.
+bool ParameterTransfer::writeBack() {
+  if (state_.family != ServoFamily::Legacy) {
+    return transport_.WriteTransaction(device::kCmdMemoryWrite, type3::kBlockAddress,
+                                       type3::kBlockBytes, state_.workingBlock.data());
+  }
+  const LegacyFrame frame =
+      legacyWriteFrame(LegacyBlock(state_.workingBlock.data(), legacy::kBlockBytes));
+  return transport_.WriteTransaction(device::kCmdMemoryWrite, legacy::kFrameAddress,
+                                     legacy::kFrameBytes, frame.data());
+}
+
+void ParameterTransfer::vgcrnrbtnCornerButton9Click() {
+  if (!state_.adapterConnected || state_.busy)
+    return;
+  std::uint8_t reply = 0;
+  transport_.ReadTransaction(device::kCmdRestoreDefaults, 0, 1, &reply);
+  form_.cxm1.append(reply == kRestoreDoneReply ? "Success to default!"
+                                               : "Error! Can't set default!");
+}
+
+}  // namespace servotune::params

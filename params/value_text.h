@@ -1,0 +1,18 @@
+#pragma once
+
+// The texts the editor's value labels show beside their track bars.
+
+#include <string>
+
+namespace servotune::params {
+
+// Position × 100 / 255 with one decimal: 100 shows as "39.2".
+std::string pwmPercentText(int position, char decimalSeparator);
+// Tenths of a second with one decimal: 255 shows as "25.5".
+std::string protectionTimeText(int position, char decimalSeparator);
+// "Ultra High", "High", "Medium", "Low" for positions 0 to 3.
+std::string sensitivityName(int position);
+// "500~2500 us", "900~2100 us", "1100~1900 us" for selector positions 0 to 2.
+std::string ppmRangeText(int selector);
+
+}  // namespace servotune::params
