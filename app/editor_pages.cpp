@@ -1,0 +1,213 @@
+#include "app/editor_pages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSlider>
+
+#include "app/click_area.h"
+#include "app/svg_picture.h"
+#include "app/theme.h"
+
+namespace servotune::app {
+
+namespace {
+
+constexpr int kRowHeight = 22;
+constexpr int kEditHeight = 21;
+
+// Full page.
+constexpr int kTrackLabelLeft = 48;
+constexpr int kTrackLabelWidth = 156;
+constexpr int kTrackBarLeft = 208;
+constexpr int kTrackBarWidth = 132;
+constexpr int kTravelTop = 40;
+constexpr int kNeutralTop = 69;
+constexpr int kDampingTop = 98;
+constexpr int kPwmTop = 126;
+constexpr int kSensitivityTop = 155;
+constexpr int kPpmLabelTop = 4;
+constexpr int kPpmBarTop = 8;
+constexpr int kOverloadLeft = 48;
+constexpr int kOverloadTop = 208;
+constexpr int kLevelTops[3] = {228, 252, 276};
+constexpr int kLevelLabelLeft = 48;
+constexpr int kLevelTimeLeft = 120;
+constexpr int kLevelPwmLeft = 216;
+constexpr int kLevelEditWidth = 81;
+constexpr int kRightColumnLeft = 360;
+constexpr int kRightColumnWidth = 200;
+constexpr int kSoftStartTop = 48;
+constexpr int kInversionTop = 72;
+constexpr int kFutabaTop = 96;
+constexpr int kSanwaTop = 120;
+constexpr int kLostSignalCaptionTop = 168;
+constexpr int kLostSignalListTop = 184;
+constexpr int kLostSignalListWidth = 177;
+constexpr int kInformationTop = 216;
+constexpr int kInformationWidth = 240;
+constexpr int kInformationHeight = 96;
+
+// Reduced page.
+constexpr int kReducedLabelLeft = 64;
+constexpr int kReducedLabelWidth = 156;
+constexpr int kReducedBarLeft = 224;
+constexpr int kReducedBarWidth = 153;
+constexpr int kReducedPwmTop = 49;
+constexpr int kReducedTimeTop = 80;
+constexpr int kReducedInversionTop = 136;
+constexpr int kReducedInformationTop = 176;
+
+const char* kPageStyle =
+    "QLabel, QCheckBox { color: white; background: transparent; }"
+    "QGroupBox { color: white; border: 1px solid #5a6f88; border-radius: 4px; margin-top: 8px; }"
+    "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 2px; }";
+const char* kLevelEditStyle =
+    "QDoubleSpinBox { background: #2a2a2a; color: white; border: 1px solid #5a6f88; }"
+    "QDoubleSpinBox:disabled { color: #7a7a7a; border-color: #444; }";
+
+template <typename Widget>
+Widget* place(Widget* widget, const form::Control& control, int left, int top, int width,
+              int height) {
+  widget->setObjectName(QString::fromStdString(control.name()));
+  widget->setGeometry(left, top, width, height);
+  return widget;
+}
+
+QWidget* makePage(QWidget* parent) {
+  auto* page = new QWidget(parent);
+  auto* background = new SvgPicture(":/artwork/page_background.svg", page);
+  background->setGeometry(kPageContainerRect.translated(-kPageContainerRect.topLeft()));
+  page->setStyleSheet(kPageStyle);
+  return page;
+}
+
+QFont boldArial() {
+  return arialFont(kEditorFontPixels, true);
+}
+
+void label(form::Label& model, QWidget* page, int left, int top, int width) {
+  auto* widget = place(new QLabel(page), model, left, top, width, kRowHeight);
+  widget->setFont(boldArial());
+  bindLabel(model, widget);
+}
+
+void trackBar(form::TrackBar& model, const Guard& guard, QWidget* page, int left, int top,
+              int width) {
+  auto* widget = place(new QSlider(Qt::Horizontal, page), model, left, top, width, kRowHeight);
+  widget->setPageStep(1);
+  bindTrackBar(model, widget, guard);
+}
+
+void checkBox(form::CheckBox& model, const Guard& guard, QWidget* page, int left, int top) {
+  auto* widget = place(new QCheckBox(page), model, left, top, kRightColumnWidth, kRowHeight);
+  widget->setFont(boldArial());
+  bindCheckBox(model, widget, guard);
+}
+
+void levelEdit(form::SpinEdit& model, const Guard& guard, QWidget* page, int left, int top) {
+  auto* widget = place(new QDoubleSpinBox(page), model, left, top, kLevelEditWidth, kEditHeight);
+  widget->setStyleSheet(kLevelEditStyle);
+  widget->setFont(arialFont(kEditorFontPixels));
+  bindSpinEdit(model, widget, guard);
+}
+
+QGroupBox* informationBox(QWidget* page, int left, int top, form::Label& name,
+                          form::Label& manufacture, form::Label& firmware) {
+  auto* box = new QGroupBox("  Servo Information  ", page);
+  box->setGeometry(left, top, kInformationWidth, kInformationHeight);
+  box->setFont(boldArial());
+  int row = 20;
+  for (form::Label* model : {&name, &manufacture, &firmware}) {
+    auto* widget = place(new QLabel(box), *model, 12, row, kInformationWidth - 20, kRowHeight);
+    widget->setFont(boldArial());
+    bindLabel(*model, widget);
+    row += 24;
+  }
+  return box;
+}
+
+void trackRows(params::EditorForm& editor, const Guard& guard, QWidget* page) {
+  const struct {
+    form::Label& label;
+    form::TrackBar& bar;
+    int top;
+  } rows[] = {{editor.lbl2, editor.rztrAngle, kTravelTop},
+              {editor.lbl6, editor.rztrNeutral, kNeutralTop},
+              {editor.lbl4, editor.rztrDamping, kDampingTop},
+              {editor.lbl3, editor.rztrPWM, kPwmTop},
+              {editor.lbl5, editor.rztrSensi, kSensitivityTop}};
+  for (const auto& row : rows) {
+    label(row.label, page, kTrackLabelLeft, row.top, kTrackLabelWidth);
+    trackBar(row.bar, guard, page, kTrackBarLeft, row.top, kTrackBarWidth);
+  }
+  label(editor.lbl1, page, kTrackLabelLeft, kPpmLabelTop, kTrackLabelWidth);
+  trackBar(editor.rztrPPM, guard, page, kTrackBarLeft, kPpmBarTop, kTrackBarWidth);
+}
+
+void overloadRows(params::EditorForm& editor, const Guard& guard, QWidget* page) {
+  auto* overload = place(new QCheckBox(page), editor.ckOLpro, kOverloadLeft, kOverloadTop,
+                         kRightColumnWidth, kRowHeight);
+  overload->setFont(boldArial());
+  bindCheckBox(editor.ckOLpro, overload, guard);
+  form::Label* rowLabels[3] = {&editor.lbl8, &editor.lbl9, &editor.lbl10};
+  for (int row = 0; row < 3; ++row) {
+    label(*rowLabels[row], page, kLevelLabelLeft, kLevelTops[row],
+          kLevelTimeLeft - kLevelLabelLeft);
+    levelEdit(*editor.levelTimes[row], guard, page, kLevelTimeLeft, kLevelTops[row]);
+    levelEdit(*editor.levelPwms[row], guard, page, kLevelPwmLeft, kLevelTops[row]);
+  }
+}
+
+void rightColumn(core::Core& core, params::EditorForm& editor, const Guard& guard, QWidget* page) {
+  checkBox(editor.ckSoftStart, guard, page, kRightColumnLeft, kSoftStartTop);
+  checkBox(editor.ckInv, guard, page, kRightColumnLeft, kInversionTop);
+  checkBox(editor.ckNB, guard, page, kRightColumnLeft, kFutabaTop);
+  checkBox(editor.ckSSR, guard, page, kRightColumnLeft, kSanwaTop);
+  label(editor.lbl7, page, kRightColumnLeft, kLostSignalCaptionTop, kLostSignalListWidth);
+  auto* list = place(new QComboBox(page), editor.cbbLostPPM, kRightColumnLeft, kLostSignalListTop,
+                     kLostSignalListWidth, kEditHeight);
+  list->setEditable(false);
+  list->setFont(arialFont(kEditorFontPixels));
+  bindDropDownList(editor.cbbLostPPM, list, guard);
+  informationBox(page, kRightColumnLeft, kInformationTop, core.form.cxlblServoName,
+                 core.form.cxlblManuf, core.form.cxlblFirm);
+}
+
+}  // namespace
+
+QWidget* buildFullPage(core::Core& core, const Guard& guard, QWidget* parent) {
+  QWidget* page = makePage(parent);
+  params::EditorForm& editor = core.editor;
+  trackRows(editor, guard, page);
+  overloadRows(editor, guard, page);
+  rightColumn(core, editor, guard, page);
+
+  form::Image& social = core.form.img8;
+  auto* link = new ClickArea([&social, guard] { guard([&social] { social.click(); }); }, page);
+  link->setObjectName(QString::fromStdString(social.name()));
+  link->setGeometry(kSocialLinkRect);
+  link->setToolTip("Open the community page");
+  bindImage(social, link);
+  return page;
+}
+
+QWidget* buildReducedPage(core::Core& core, const Guard& guard, QWidget* parent) {
+  QWidget* page = makePage(parent);
+  params::EditorForm& editor = core.editor;
+  label(editor.lbl13, page, kReducedLabelLeft, kReducedPwmTop, kReducedLabelWidth);
+  trackBar(editor.rztr3, guard, page, kReducedBarLeft, kReducedPwmTop, kReducedBarWidth);
+  label(editor.lbl12, page, kReducedLabelLeft, kReducedTimeTop, kReducedLabelWidth);
+  trackBar(editor.rztr2, guard, page, kReducedBarLeft, kReducedTimeTop, kReducedBarWidth);
+  auto* inversion = place(new QCheckBox(page), editor.ck1, kReducedLabelLeft, kReducedInversionTop,
+                          kRightColumnWidth, kRowHeight);
+  inversion->setFont(boldArial());
+  bindCheckBox(editor.ck1, inversion, guard);
+  informationBox(page, kReducedLabelLeft, kReducedInformationTop, core.form.cxlbl5,
+                 core.form.cxlbl6, core.form.cxlbl7);
+  return page;
+}
+
+}  // namespace servotune::app

@@ -1,0 +1,87 @@
+// servotune: the desktop window. Builds the core on the real adapter or the simulator,
+// mirrors it in the main window and runs the event loop until the window closes.
+
+#include <CLI/CLI.hpp>
+#include <QApplication>
+#include <QIcon>
+#include <QMessageBox>
+#include <exception>
+#include <memory>
+
+#include "app/confirm_dialog.h"
+#include "app/device_choice.h"
+#include "app/main_window.h"
+#include "app/qt_host.h"
+#include "app/simulator_window.h"
+#include "app/theme.h"
+#include "core/core.h"
+#include "device/clock.h"
+#include "sim/sim_state.h"
+
+namespace {
+
+using namespace servotune;
+
+void keepSimulatedServo(const app::SimulatorWindow& window, const std::string& dir) {
+  if (dir.empty() || !window.servo())
+    return;
+  std::string error;
+  if (!sim::saveState(*window.servo(), dir, error))
+    QMessageBox::warning(nullptr, core::kApplicationTitle, QString::fromStdString(error));
+}
+
+int run(QApplication& application, const app::DeviceOptions& options) {
+  device::SystemClock clock;
+  app::Devices devices = app::chooseDevices(options, clock);
+  app::QtHost host;
+  core::Core core(*devices.controller, clock, host, core::Settings::fromEnvironment());
+
+  app::MainWindow window(core);
+  auto* dialog = new app::ConfirmDialog(&window);
+  host.attach(&window, dialog, window.log());
+  core.FormCreate();
+
+  std::unique_ptr<app::SimulatorWindow> simulatorWindow;
+  if (devices.simulator != nullptr) {
+    simulatorWindow = std::make_unique<app::SimulatorWindow>(
+        *devices.simulator,
+        [&core](const std::function<void()>& handler) { core.guarded(handler); });
+    simulatorWindow->move(window.frameGeometry().right() + 16, window.y());
+    simulatorWindow->show();
+  }
+  window.show();
+  window.watchDevices();
+  const int status = application.exec();
+  if (simulatorWindow)
+    keepSimulatedServo(*simulatorWindow, options.simState);
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName("servotune");
+  QApplication::setWindowIcon(QIcon(":/artwork/servotune.svg"));
+  app::applyDarkStyle();
+
+  CLI::App cli{"servotune: configure programmable RC servos through the USB adapter"};
+  app::DeviceOptions options;
+  cli.add_option("--simulate", options.simulate,
+                 "Use the built-in simulator with a servo of this family instead of hardware "
+                 "(type3, type4, type2, legacy, none)");
+  cli.add_option("--sim-state", options.simState,
+                 "Directory that keeps the simulated servo's memory between runs");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return cli.exit(error);
+  }
+
+  try {
+    return run(application, options);
+  } catch (const std::exception& error) {
+    QMessageBox::critical(nullptr, core::kApplicationTitle, QString::fromUtf8(error.what()));
+    return 1;
+  }
+}

@@ -1,0 +1,136 @@
+#include "app/main_window.h"
+
+#include <QCloseEvent>
+#include <QPlainTextEdit>
+#include <QSocketNotifier>
+#include <QStackedWidget>
+
+#include "app/click_area.h"
+#include "app/editor_pages.h"
+#include "app/svg_picture.h"
+#include "app/theme.h"
+#include "app/vector_button.h"
+#include "app/window_drag.h"
+
+namespace servotune::app {
+
+namespace {
+template <typename Widget>
+Widget* named(Widget* widget, const form::Control& control) {
+  widget->setObjectName(QString::fromStdString(control.name()));
+  return widget;
+}
+}  // namespace
+
+MainWindow::MainWindow(core::Core& core, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      core_(core),
+      guard_([&core](const std::function<void()>& handler) { core.guarded(handler); }),
+      pollTimer_(new QTimer(this)) {
+  setWindowTitle(core::kApplicationTitle);
+  setObjectName("TForm1");
+  setFixedSize(kWindowWidth, kWindowHeight);
+  move(kWindowLeft, kWindowTop);
+  setFont(arialFont(kEditorFontPixels));
+
+  buildTopBanner();
+  buildPanel();
+  buildBottomBanner();
+  pollTimer_->setObjectName(QString::fromStdString(core_.form.tmr1.name()));
+  bindTimer(core_.form.tmr1, pollTimer_);
+}
+
+QWidget* MainWindow::buildTopBanner() {
+  auto* banner = named(new SvgPicture(":/artwork/banner_top.svg", this), core_.form.img1);
+  banner->setGeometry(kTopBannerRect);
+  new WindowDrag(banner);
+
+  log_ = named(new QPlainTextEdit(this), core_.form.cxm1);
+  log_->setGeometry(kLogRect);
+  log_->setFont(arialFont(kLogFontPixels));
+  log_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  log_->setStyleSheet(QString("QPlainTextEdit { background: %1; color: %2; border: 1px solid "
+                              "#555; }")
+                          .arg(kLogBackground.name(), kTextColour.name()));
+  bindMemo(core_.form.cxm1, log_);
+  return banner;
+}
+
+QWidget* MainWindow::buildPanel() {
+  auto* panel = new QWidget(this);
+  panel->setObjectName("panel");
+  panel->setGeometry(kPanelRect);
+  panel->setAutoFillBackground(true);
+  QPalette colours = panel->palette();
+  colours.setColor(QPalette::Window, kPanelColour);
+  panel->setPalette(colours);
+
+  auto* pages = named(new QStackedWidget(panel), core_.form.cxpgcntrl1);
+  pages->setGeometry(kPageContainerRect);
+  QWidget* full = named(buildFullPage(core_, guard_, pages), core_.form.cxtbsht1);
+  QWidget* reduced = named(buildReducedPage(core_, guard_, pages), core_.form.cxtbsht4);
+  pages->addWidget(full);
+  pages->addWidget(reduced);
+  bindPageContainer(core_.form.cxpgcntrl1, pages,
+                    {{&core_.form.cxtbsht1, full}, {&core_.form.cxtbsht4, reduced}});
+
+  buildButtonColumn(panel);
+  return panel;
+}
+
+void MainWindow::buildButtonColumn(QWidget* panel) {
+  int top = kButtonColumnTop;
+  for (form::Button* button : core_.form.actionButtons) {
+    auto* widget =
+        named(new VectorButton(QString::fromStdString(button->caption()), panel), *button);
+    widget->setGeometry(kButtonColumnLeft, top, kButtonWidth, kButtonHeight);
+    bindButton(*button, widget, guard_);
+    top += kButtonPitch;
+  }
+}
+
+QWidget* MainWindow::buildBottomBanner() {
+  auto* banner = named(new SvgPicture(":/artwork/banner_bottom.svg", this), core_.form.img2);
+  banner->setGeometry(kBottomBannerRect);
+  new WindowDrag(banner);
+
+  auto link = [this, banner](form::Image& image, const QRect& place) {
+    auto* area = named(
+        new ClickArea([this, &image] { guard_([&image] { image.click(); }); }, banner), image);
+    area->setGeometry(place);
+    area->setToolTip("Open the web site");
+    bindImage(image, area);
+  };
+  link(core_.form.img7, kWebsiteLinkRect);
+  link(core_.form.Image1, kWebsiteAltLinkRect);
+
+  auto indicator = [this, banner](form::Image& image, const char* artwork) {
+    auto* picture = named(new SvgPicture(artwork, banner), image);
+    picture->setGeometry(kIndicatorRect);
+    bindIndicator(image, picture);
+  };
+  indicator(core_.form.imgConn, ":/artwork/connected.svg");
+  indicator(core_.form.imgNoConn, ":/artwork/not_connected.svg");
+  return banner;
+}
+
+void MainWindow::watchDevices() {
+  device::HidController& controller = core_.controller;
+  if (const int fd = controller.eventFd(); fd >= 0) {
+    deviceEvents_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(deviceEvents_, &QSocketNotifier::activated, this,
+            [this, &controller] { guard_([&controller] { controller.processEvents(); }); });
+  }
+  QTimer::singleShot(0, this,
+                     [this, &controller] { guard_([&controller] { controller.enumerate(); }); });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  pollTimer_->stop();
+  if (deviceEvents_ != nullptr)
+    deviceEvents_->setEnabled(false);
+  core_.FormDestroy();
+  event->accept();
+}
+
+}  // namespace servotune::app

@@ -1,0 +1,83 @@
+#include "app/qt_host.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QMessageBox>
+#include <QUrl>
+
+#include "app/confirm_dialog.h"
+#include "app/file_filter.h"
+
+namespace servotune::app {
+
+void QtHost::attach(QWidget* window, ConfirmDialog* dialog, QWidget* log) {
+  window_ = window;
+  dialog_ = dialog;
+  log_ = log;
+}
+
+std::optional<form::FileChoice> QtHost::chooseFile(const std::string& filter, bool forSaving) {
+  const QStringList filters = nameFilters(filter);
+  QFileDialog dialog(window_);
+  dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  // The name is used exactly as chosen: no suffix added, no question before replacing.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setNameFilters(filters);
+  if (!filters.isEmpty())
+    dialog.selectNameFilter(filters.front());
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return std::nullopt;
+  form::FileChoice choice;
+  choice.path = QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+  choice.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+  if (choice.filterIndex < 1)
+    choice.filterIndex = 1;
+  return choice;
+}
+
+std::optional<form::FileChoice> QtHost::openFile(const std::string& filter) {
+  return chooseFile(filter, false);
+}
+
+std::optional<form::FileChoice> QtHost::saveFile(const std::string& filter) {
+  return chooseFile(filter, true);
+}
+
+bool QtHost::confirm(const std::string& question) {
+  return dialog_ && dialog_->ask(QString::fromStdString(question));
+}
+
+void QtHost::showError(const std::string& caption, const std::string& text) {
+  QMessageBox::critical(window_, QString::fromStdString(caption), QString::fromStdString(text));
+}
+
+bool QtHost::shiftHeld() {
+  return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+}
+
+void QtHost::openUrl(const std::string& address) {
+  QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+}
+
+void QtHost::closeWindow() {
+  if (window_)
+    window_->close();
+}
+
+void QtHost::repaintLog() {
+  if (log_)
+    log_->repaint();
+}
+
+char QtHost::decimalSeparator() const {
+  const QString point = QLocale().decimalPoint();
+  if (point.size() == 1 && point.front().unicode() < 0x80)
+    return point.front().toLatin1();
+  return '.';
+}
+
+}  // namespace servotune::app

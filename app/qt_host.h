@@ -1,0 +1,39 @@
+#pragma once
+
+// What the core asks of the desktop: Qt file dialogs, the confirmation dialog, message
+// boxes, the keyboard, the browser and the main window. The windows are attached once they
+// exist, since they are built on the core that this host serves.
+
+#include <QPointer>
+#include <QWidget>
+
+#include "form/host.h"
+
+namespace servotune::app {
+
+class ConfirmDialog;
+
+class QtHost : public form::Host {
+ public:
+  // window: owns the dialogs and closes the program; log: repainted on request.
+  void attach(QWidget* window, ConfirmDialog* dialog, QWidget* log);
+
+  std::optional<form::FileChoice> openFile(const std::string& filter) override;
+  std::optional<form::FileChoice> saveFile(const std::string& filter) override;
+  bool confirm(const std::string& question) override;
+  void showError(const std::string& caption, const std::string& text) override;
+  bool shiftHeld() override;
+  void openUrl(const std::string& address) override;
+  void closeWindow() override;
+  void repaintLog() override;
+  char decimalSeparator() const override;
+
+ private:
+  std::optional<form::FileChoice> chooseFile(const std::string& filter, bool forSaving);
+
+  QPointer<QWidget> window_;
+  QPointer<ConfirmDialog> dialog_;
+  QPointer<QWidget> log_;
+};
+
+}  // namespace servotune::app

@@ -1,0 +1,42 @@
+#pragma once
+
+// A small window beside the main one for trying the program without hardware: it plugs and
+// unplugs the virtual adapter, inserts and removes the servo and changes its family.
+
+#include <QWidget>
+#include <optional>
+
+#include "app/control_bindings.h"
+#include "sim/sim_controller.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace servotune::app {
+
+class SimulatorWindow : public QWidget {
+ public:
+  SimulatorWindow(sim::SimController& simulator, Guard guard, QWidget* parent = nullptr);
+
+  void toggleAdapter();
+  void toggleServo();
+  // Replaces the servo, in the adapter or out of it, with a fresh one of the family.
+  void chooseFamily(device::ServoFamily family);
+  // The servo in the adapter, or the one last taken out of it.
+  const std::optional<sim::SimServo>& servo() const;
+
+ private:
+  void showState();
+
+  sim::SimController& simulator_;
+  Guard guard_;
+  std::optional<sim::SimServo> removedServo_;
+  device::ServoFamily family_ = device::ServoFamily::Type3;
+  QPushButton* adapterButton_;
+  QPushButton* servoButton_;
+  QComboBox* familyList_;
+  QLabel* status_;
+};
+
+}  // namespace servotune::app

@@ -1,0 +1,134 @@
+// Each kind of widget follows its control in the model and hands the user's changes to the
+// model's setter; an update from the model never comes back as a user change.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+
+#include "tests/app/window_fixture.h"
+
+namespace servotune::app {
+namespace {
+
+// Clicks the box itself, as a user does.
+void clickBox(QCheckBox* box) {
+  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+}
+
+TEST(ControlMirror, TrackBarFollowsTheModelAndTheUser) {
+  WindowRig rig;
+  auto* power = rig.widget<QSlider>("rztrPWM");
+  auto* label = rig.widget<QLabel>("lbl3");
+
+  rig.core.editor.rztrPWM.setPosition(255);
+  EXPECT_EQ(power->value(), 255);
+  EXPECT_EQ(label->text(), "PWM Power: 100.0 %");
+
+  power->setValue(128);
+  EXPECT_EQ(rig.core.editor.rztrPWM.position(), 128);
+  EXPECT_EQ(label->text(), "PWM Power: 50.2 %");
+
+  auto* travel = rig.widget<QSlider>("rztrAngle");
+  rig.core.editor.rztrAngle.setRange(130, 255);
+  EXPECT_EQ(travel->minimum(), 130);
+  EXPECT_EQ(travel->value(), 130);
+}
+
+TEST(ControlMirror, CheckBoxClicksRunTheRulesAndShowTheirEffects) {
+  WindowRig rig;
+  rig.core.editor.rztrAngle.setPosition(201);
+  auto* futaba = rig.widget<QCheckBox>("ckNB");
+
+  clickBox(futaba);
+  EXPECT_TRUE(rig.core.editor.ckNB.checked());
+  EXPECT_EQ(rig.widget<QSlider>("rztrAngle")->value(), 100);
+  EXPECT_FALSE(rig.widget<QCheckBox>("ckSSR")->isEnabled());
+
+  rig.core.editor.ckNB.setChecked(false);
+  EXPECT_FALSE(futaba->isChecked());
+  EXPECT_EQ(rig.widget<QSlider>("rztrAngle")->value(), 200);
+  EXPECT_TRUE(rig.widget<QCheckBox>("ckSSR")->isEnabled());
+}
+
+TEST(ControlMirror, SpinEditsShowTheirFormatAndDecodedValuesAsTheyCome) {
+  WindowRig rig;
+  auto* time = rig.widget<QDoubleSpinBox>("edtL3Time");
+  auto* power = rig.widget<QDoubleSpinBox>("edtL1PWM");
+  EXPECT_EQ(time->text(), "10.5 S");
+  EXPECT_DOUBLE_EQ(time->singleStep(), 0.2);
+  EXPECT_EQ(power->text(), "60.0 %");
+  EXPECT_DOUBLE_EQ(power->singleStep(), 0.1);
+  EXPECT_FALSE(time->isEnabled());
+
+  clickBox(rig.widget<QCheckBox>("ckOLpro"));
+  EXPECT_TRUE(time->isEnabled());
+
+  rig.core.editor.edtL3Time.setValue(19.6);
+  EXPECT_EQ(time->text(), "19.6 S");
+  EXPECT_DOUBLE_EQ(rig.core.editor.edtL3Time.value(), 19.6);
+
+  power->setValue(45.5);
+  EXPECT_DOUBLE_EQ(rig.core.editor.edtL1PWM.value(), 45.5);
+  power->setValue(10);
+  EXPECT_DOUBLE_EQ(rig.core.editor.edtL1PWM.value(), 29);
+}
+
+TEST(ControlMirror, DropDownListFollowsItsItemsAndTheUsersChoice) {
+  WindowRig rig;
+  auto* list = rig.widget<QComboBox>("cbbLostPPM");
+  ASSERT_EQ(list->count(), 3);
+  QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(rig.core.editor.cbbLostPPM.itemIndex(), 2);
+
+  rig.core.editor.cbbLostPPM.deleteItem(2);
+  EXPECT_EQ(list->count(), 2);
+  EXPECT_EQ(list->currentIndex(), -1);
+  EXPECT_EQ(rig.core.editor.cbbLostPPM.itemIndex(), -1);
+}
+
+TEST(ControlMirror, LogFollowsAppendReplaceAndClear) {
+  WindowRig rig;
+  form::Memo& log = rig.core.form.cxm1;
+  QPlainTextEdit* view = rig.window->log();
+  log.append("first");
+  log.append("progress 10%");
+  log.replaceLast("progress 20%");
+  EXPECT_EQ(view->toPlainText(), "V0.5\nfirst\nprogress 20%");
+  log.clear();
+  log.append("again");
+  EXPECT_EQ(view->toPlainText(), "again");
+}
+
+TEST(ControlMirror, LogKeepsTheLastLineInView) {
+  WindowRig rig;
+  rig.window->show();
+  for (int line = 0; line < 40; ++line)
+    rig.core.form.cxm1.append("line " + std::to_string(line));
+  const QScrollBar* bar = rig.window->log()->verticalScrollBar();
+  EXPECT_GT(bar->maximum(), 0);
+  EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+TEST(ControlMirror, PollTimerFollowsEnabledAndInterval) {
+  WindowRig rig;
+  auto* poll = rig.widget<QTimer>("tmr1");
+  rig.core.form.tmr1.setEnabled(true);
+  EXPECT_TRUE(poll->isActive());
+  EXPECT_EQ(poll->interval(), 300);
+  rig.core.form.tmr1.setIntervalMs(150);
+  EXPECT_EQ(poll->interval(), 150);
+  rig.core.form.tmr1.setEnabled(false);
+  EXPECT_FALSE(poll->isActive());
+}
+
+}  // namespace
+}  // namespace servotune::app

@@ -1,0 +1,137 @@
+#include "app/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "tests/app/window_fixture.h"
+
+namespace servotune::app {
+namespace {
+
+using device::ServoFamily;
+
+QString labelText(const WindowRig& rig, const char* name) {
+  return rig.widget<QLabel>(name)->text();
+}
+
+TEST(MainWindow, IsBorderlessAtItsSizeAndPlace) {
+  WindowRig rig;
+  EXPECT_TRUE(rig.window->windowFlags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_EQ(rig.window->size(), QSize(748, 637));
+  EXPECT_EQ(rig.window->pos(), QPoint(200, 200));
+  EXPECT_EQ(rig.window->windowTitle(), "Program Software");
+}
+
+TEST(MainWindow, ShowsTheStartupState) {
+  WindowRig rig;
+  EXPECT_EQ(rig.window->log()->toPlainText(), "V0.5");
+  EXPECT_FALSE(rig.window->log()->isReadOnly());
+  for (const char* name : {"cxlblServoName", "cxlbl5"})
+    EXPECT_EQ(labelText(rig, name), "Servo Name: ");
+  for (const char* name : {"cxlblManuf", "cxlbl6"})
+    EXPECT_EQ(labelText(rig, name), "Manufacture: ");
+  for (const char* name : {"cxlblFirm", "cxlbl7"})
+    EXPECT_EQ(labelText(rig, name), "Firmware: ");
+  EXPECT_TRUE(rig.shown("imgNoConn"));
+  EXPECT_FALSE(rig.shown("imgConn"));
+  EXPECT_EQ(rig.widget<QWidget>("imgNoConn")->x(), 16);
+  EXPECT_FALSE(rig.widget<QTimer>("tmr1")->isActive());
+  EXPECT_EQ(rig.widget<QStackedWidget>("cxpgcntrl1")->currentWidget(),
+            rig.widget<QWidget>("cxtbsht1"));
+
+  const char* captions[] = {"Read", "Write", "Open", "Save", "UPF", "Default", "Exit"};
+  int top = -1;
+  for (int i = 0; i < 7; ++i) {
+    const auto* button = rig.window->findChild<QAbstractButton*>(
+        QString::fromStdString(rig.core.form.actionButtons[i]->name()));
+    EXPECT_EQ(button->text(), captions[i]);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(button->size(), QSize(80, 28));
+    EXPECT_GT(button->y(), top);
+    top = button->y();
+  }
+
+  EXPECT_EQ(labelText(rig, "lbl2"), "Travel Range: 22");
+  EXPECT_EQ(labelText(rig, "lbl3"), "PWM Power: 39.2 %");
+  EXPECT_EQ(labelText(rig, "lbl5"), "Sensitivity: High");
+  EXPECT_EQ(labelText(rig, "lbl13"), "PWM Power:");
+  EXPECT_FALSE(rig.shown("lbl1"));
+  EXPECT_FALSE(rig.shown("rztrPPM"));
+}
+
+TEST(MainWindow, AnnouncesAnAdapterPluggedBeforeStartOnceTheLoopRuns) {
+  WindowRig rig(true);
+  rig.window->watchDevices();
+  EXPECT_EQ(rig.window->log()->toPlainText(), "V0.5");
+
+  QApplication::processEvents();
+
+  const QString product = QString::fromStdString(rig.sim.adapter().productName());
+  EXPECT_EQ(rig.window->log()->toPlainText(), "Info:" + product + "\nAdapter plug-in!");
+  EXPECT_TRUE(rig.shown("imgConn"));
+  EXPECT_FALSE(rig.shown("imgNoConn"));
+  const auto* poll = rig.widget<QTimer>("tmr1");
+  EXPECT_TRUE(poll->isActive());
+  EXPECT_EQ(poll->interval(), 300);
+}
+
+TEST(MainWindow, ReadFillsThePageFromTheServo) {
+  WindowRig rig;
+  rig.attach(ServoFamily::Type3);
+  const int servoTravel = rig.core.editor.rztrAngle.position();
+  auto* travel = rig.widget<QSlider>("rztrAngle");
+  travel->setValue(servoTravel == 5 ? 6 : 5);
+  ASSERT_NE(rig.core.editor.rztrAngle.position(), servoTravel);
+
+  QTest::mouseClick(rig.widget<QAbstractButton>("imgRead"), Qt::LeftButton);
+
+  EXPECT_EQ(rig.log().back(), "Success read parameter!");
+  EXPECT_EQ(travel->value(), servoTravel);
+  EXPECT_EQ(labelText(rig, "lbl2"), QString("Travel Range: %1").arg(servoTravel));
+  EXPECT_TRUE(labelText(rig, "cxlblServoName").startsWith("Servo Name: "));
+  EXPECT_GT(labelText(rig, "cxlblServoName").size(), QString("Servo Name: ").size());
+}
+
+TEST(MainWindow, TypeFourServoShowsTheReducedPageAndGreysOutDefault) {
+  WindowRig rig;
+  rig.attach(ServoFamily::Type4);
+  EXPECT_EQ(rig.widget<QStackedWidget>("cxpgcntrl1")->currentWidget(),
+            rig.widget<QWidget>("cxtbsht4"));
+  auto* defaultButton = rig.widget<QAbstractButton>("vgcrnrbtnCornerButton9");
+  EXPECT_FALSE(defaultButton->isEnabled());
+  const auto linesBefore = rig.log().size();
+  QTest::mouseClick(defaultButton, Qt::LeftButton);
+  EXPECT_EQ(rig.log().size(), linesBefore);
+  EXPECT_TRUE(labelText(rig, "cxlbl7").startsWith("Firmware: V"));
+}
+
+TEST(MainWindow, ExitAndWebLinksAskTheHost) {
+  WindowRig rig;
+  QTest::mouseClick(rig.widget<QWidget>("img7"), Qt::LeftButton);
+  QTest::mouseClick(rig.widget<QWidget>("Image1"), Qt::LeftButton);
+  QTest::mouseClick(rig.widget<QWidget>("img8"), Qt::LeftButton);
+  EXPECT_EQ(rig.host.openedUrls, (std::vector<std::string>{rig.core.settings.websiteUrl,
+                                                           rig.core.settings.websiteUrlAlternate,
+                                                           rig.core.settings.socialUrl}));
+  QTest::mouseClick(rig.widget<QAbstractButton>("imgExit"), Qt::LeftButton);
+  EXPECT_EQ(rig.host.closeRequests, 1);
+}
+
+TEST(MainWindow, ClosingReleasesTheAdapter) {
+  WindowRig rig;
+  rig.attach(ServoFamily::Type3);
+  ASSERT_TRUE(rig.core.state.adapter);
+  rig.window->close();
+  EXPECT_FALSE(rig.core.state.adapter);
+}
+
+}  // namespace
+}  // namespace servotune::app
