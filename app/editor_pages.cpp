@@ -62,6 +62,12 @@ constexpr int kReducedInformationTop = 176;
 
 const char* kPageStyle =
     "QLabel, QCheckBox { color: white; background: transparent; }"
+    "QCheckBox::indicator { width: 14px; height: 14px; }"
+    "QCheckBox::indicator:unchecked { border: 1px solid #8fa3ba; border-radius: 2px;"
+    " background: #1b2736; }"
+    "QCheckBox::indicator:unchecked:disabled { border-color: #4a5560; }"
+    "QCheckBox::indicator:checked { image: url(:/artwork/check.svg); }"
+    "QCheckBox:disabled { color: #7a7a7a; }"
     "QGroupBox { color: white; border: 1px solid #5a6f88; border-radius: 4px; margin-top: 8px; }"
     "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 2px; }";
 const char* kLevelEditStyle =
@@ -166,7 +172,10 @@ void rightColumn(core::Core& core, params::EditorForm& editor, const Guard& guar
   checkBox(editor.ckInv, guard, page, kRightColumnLeft, kInversionTop);
   checkBox(editor.ckNB, guard, page, kRightColumnLeft, kFutabaTop);
   checkBox(editor.ckSSR, guard, page, kRightColumnLeft, kSanwaTop);
-  label(editor.lbl7, page, kRightColumnLeft, kLostSignalCaptionTop, kLostSignalListWidth);
+  auto* caption = place(new QLabel(page), editor.lbl7, kRightColumnLeft, kLostSignalCaptionTop,
+                        kLostSignalListWidth, kLostSignalListTop - kLostSignalCaptionTop);
+  caption->setFont(boldArial());
+  bindLabel(editor.lbl7, caption);
   auto* list = place(new QComboBox(page), editor.cbbLostPPM, kRightColumnLeft, kLostSignalListTop,
                      kLostSignalListWidth, kEditHeight);
   list->setEditable(false);

@@ -12,6 +12,7 @@
 #include "app/device_choice.h"
 #include "app/main_window.h"
 #include "app/qt_host.h"
+#include "app/screenshot.h"
 #include "app/simulator_window.h"
 #include "app/theme.h"
 #include "core/core.h"
@@ -30,7 +31,11 @@ void keepSimulatedServo(const app::SimulatorWindow& window, const std::string& d
     QMessageBox::warning(nullptr, core::kApplicationTitle, QString::fromStdString(error));
 }
 
-int run(QApplication& application, const app::DeviceOptions& options) {
+struct Options : app::DeviceOptions {
+  std::string screenshot;  // PNG file for a picture of the window, or empty
+};
+
+int run(QApplication& application, const Options& options) {
   device::SystemClock clock;
   app::Devices devices = app::chooseDevices(options, clock);
   app::QtHost host;
@@ -51,6 +56,8 @@ int run(QApplication& application, const app::DeviceOptions& options) {
   }
   window.show();
   window.watchDevices();
+  if (!options.screenshot.empty())
+    app::screenshotWhenRead(core, window, QString::fromStdString(options.screenshot));
   const int status = application.exec();
   if (simulatorWindow)
     keepSimulatedServo(*simulatorWindow, options.simState);
@@ -66,12 +73,15 @@ int main(int argc, char** argv) {
   app::applyDarkStyle();
 
   CLI::App cli{"servotune: configure programmable RC servos through the USB adapter"};
-  app::DeviceOptions options;
+  Options options;
   cli.add_option("--simulate", options.simulate,
                  "Use the built-in simulator with a servo of this family instead of hardware "
                  "(type3, type4, type2, legacy, none)");
   cli.add_option("--sim-state", options.simState,
                  "Directory that keeps the simulated servo's memory between runs");
+  cli.add_option("--screenshot", options.screenshot,
+                 "Once the servo is identified, click Read, save a PNG picture of the window "
+                 "to this file and quit");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
