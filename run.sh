@@ -3,4 +3,4 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/bootstrap.sh
-exec build/cli/servotune-cli "$@"
+exec build/app/servotune "$@"

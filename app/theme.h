@@ -30,8 +30,8 @@ constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 28;
 // Inside the bottom banner.
 constexpr QRect kIndicatorRect{16, 28, 96, 24};
-constexpr QRect kWebsiteLinkRect{300, 12, 148, 30};
-constexpr QRect kWebsiteAltLinkRect{300, 46, 148, 22};
+constexpr QRect kWebsiteLinkRect{264, 12, 220, 30};
+constexpr QRect kWebsiteAltLinkRect{264, 46, 220, 24};
 // Inside the full page: over the top of its background.
 constexpr QRect kSocialLinkRect{440, 0, 180, 22};
 

@@ -1,0 +1,43 @@
+#include "app/simulator_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QStackedWidget>
+
+#include "tests/app/window_fixture.h"
+
+namespace servotune::app {
+namespace {
+
+TEST(SimulatorWindow, PlugsTheAdapterAndSwapsTheServoAsAUserWould) {
+  WindowRig rig;
+  rig.attach(device::ServoFamily::Type3);
+  const std::string name = rig.core.state.servoName;
+  SimulatorWindow simulator(
+      rig.sim, [&](const std::function<void()>& handler) { rig.core.guarded(handler); });
+
+  simulator.toggleAdapter();
+  EXPECT_EQ(rig.log().back(), "Adapter remove!");
+  EXPECT_TRUE(rig.shown("imgNoConn"));
+  simulator.toggleAdapter();
+  EXPECT_EQ(rig.log().back(), "Adapter plug-in!");
+  rig.tick(2);
+  EXPECT_EQ(rig.log().back(), "Servo plug-in!");
+
+  simulator.toggleServo();
+  rig.tick(2);
+  EXPECT_EQ(rig.log().back(), "Servo remove!");
+  simulator.toggleServo();
+  rig.tick(2);
+  EXPECT_EQ(rig.log().back(), "Servo plug-in!");
+  EXPECT_EQ(rig.core.state.servoName, name);
+
+  simulator.chooseFamily(device::ServoFamily::Type4);
+  rig.tick(2);
+  EXPECT_EQ(rig.core.state.family, device::ServoFamily::Type4);
+  EXPECT_EQ(rig.widget<QStackedWidget>("cxpgcntrl1")->currentWidget(),
+            rig.widget<QWidget>("cxtbsht4"));
+}
+
+}  // namespace
+}  // namespace servotune::app
