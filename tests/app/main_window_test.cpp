@@ -125,6 +125,19 @@ TEST(MainWindow, ExitAndWebLinksAskTheHost) {
   EXPECT_EQ(rig.host.closeRequests, 1);
 }
 
+TEST(MainWindow, BannersDragTheWindowWithAnyMouseButton) {
+  WindowRig rig;
+  rig.window->show();
+  for (const char* banner : {"img1", "img2"}) {
+    const QPoint start = rig.window->pos();
+    auto* handle = rig.widget<QWidget>(banner);
+    QTest::mousePress(handle, Qt::RightButton, {}, QPoint(10, 10));
+    QTest::mouseMove(handle, QPoint(40, 30));
+    QTest::mouseRelease(handle, Qt::RightButton, {}, QPoint(40, 30));
+    EXPECT_EQ(rig.window->pos(), start + QPoint(30, 20)) << banner;
+  }
+}
+
 TEST(MainWindow, ClosingReleasesTheAdapter) {
   WindowRig rig;
   rig.attach(ServoFamily::Type3);
