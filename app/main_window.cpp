@@ -40,7 +40,7 @@ MainWindow::MainWindow(core::Core& core, QWidget* parent)
   bindTimer(core_.form.tmr1, pollTimer_);
 }
 
-QWidget* MainWindow::buildTopBanner() {
+void MainWindow::buildTopBanner() {
   auto* banner = named(new SvgPicture(":/artwork/banner_top.svg", this), core_.form.img1);
   banner->setGeometry(kTopBannerRect);
   new WindowDrag(banner);
@@ -53,10 +53,9 @@ QWidget* MainWindow::buildTopBanner() {
                               "#555; }")
                           .arg(kLogBackground.name(), kTextColour.name()));
   bindMemo(core_.form.cxm1, log_);
-  return banner;
 }
 
-QWidget* MainWindow::buildPanel() {
+void MainWindow::buildPanel() {
   auto* panel = new QWidget(this);
   panel->setObjectName("panel");
   panel->setGeometry(kPanelRect);
@@ -75,7 +74,6 @@ QWidget* MainWindow::buildPanel() {
                     {{&core_.form.cxtbsht1, full}, {&core_.form.cxtbsht4, reduced}});
 
   buildButtonColumn(panel);
-  return panel;
 }
 
 void MainWindow::buildButtonColumn(QWidget* panel) {
@@ -89,7 +87,7 @@ void MainWindow::buildButtonColumn(QWidget* panel) {
   }
 }
 
-QWidget* MainWindow::buildBottomBanner() {
+void MainWindow::buildBottomBanner() {
   auto* banner = named(new SvgPicture(":/artwork/banner_bottom.svg", this), core_.form.img2);
   banner->setGeometry(kBottomBannerRect);
   new WindowDrag(banner);
@@ -111,7 +109,6 @@ QWidget* MainWindow::buildBottomBanner() {
   };
   indicator(core_.form.imgConn, ":/artwork/connected.svg");
   indicator(core_.form.imgNoConn, ":/artwork/not_connected.svg");
-  return banner;
 }
 
 void MainWindow::watchDevices() {

@@ -29,9 +29,9 @@ class MainWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  QWidget* buildTopBanner();
-  QWidget* buildPanel();
-  QWidget* buildBottomBanner();
+  void buildTopBanner();
+  void buildPanel();
+  void buildBottomBanner();
   void buildButtonColumn(QWidget* panel);
 
   core::Core& core_;

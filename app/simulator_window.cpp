@@ -80,12 +80,10 @@ void SimulatorWindow::toggleServo() {
 }
 
 void SimulatorWindow::chooseFamily(device::ServoFamily family) {
+  if (simulator_.adapter().servo)
+    return;
   family_ = family;
-  std::optional<sim::SimServo>& socket = simulator_.adapter().servo;
-  if (socket)
-    socket = sim::SimServo::make(family);
-  else
-    removedServo_ = sim::SimServo::make(family);
+  removedServo_ = sim::SimServo::make(family);
   showState();
 }
 
@@ -99,6 +97,8 @@ void SimulatorWindow::showState() {
   adapterButton_->setText(plugged ? "Unplug adapter" : "Plug in adapter");
   servoButton_->setText(inserted ? "Remove servo" : "Insert servo");
   familyList_->setCurrentText(familyText(family_));
+  familyList_->setEnabled(!inserted);
+  familyList_->setToolTip(inserted ? "Remove the servo to change its family" : QString());
   status_->setText(QString("Adapter %1, servo %2")
                        .arg(plugged ? "plugged in" : "unplugged",
                             inserted ? "in the adapter" : "out of the adapter"));

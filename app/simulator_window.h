@@ -21,7 +21,8 @@ class SimulatorWindow : public QWidget {
 
   void toggleAdapter();
   void toggleServo();
-  // Replaces the servo, in the adapter or out of it, with a fresh one of the family.
+  // Swaps the servo out of the adapter for a fresh one of the family; the list is open
+  // only while the socket is empty, so that the program sees a removal and a plug-in.
   void chooseFamily(device::ServoFamily family);
   // The servo in the adapter, or the one last taken out of it.
   const std::optional<sim::SimServo>& servo() const;

@@ -33,7 +33,13 @@ TEST(SimulatorWindow, PlugsTheAdapterAndSwapsTheServoAsAUserWould) {
   EXPECT_EQ(rig.core.state.servoName, name);
 
   simulator.chooseFamily(device::ServoFamily::Type4);
+  EXPECT_EQ(rig.sim.adapter().servo->family(), device::ServoFamily::Type3);
+  simulator.toggleServo();
   rig.tick(2);
+  simulator.chooseFamily(device::ServoFamily::Type4);
+  simulator.toggleServo();
+  rig.tick(2);
+  EXPECT_EQ(rig.log().back(), "Servo plug-in!");
   EXPECT_EQ(rig.core.state.family, device::ServoFamily::Type4);
   EXPECT_EQ(rig.widget<QStackedWidget>("cxpgcntrl1")->currentWidget(),
             rig.widget<QWidget>("cxtbsht4"));
