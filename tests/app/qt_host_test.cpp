@@ -1,0 +1,51 @@
+#include "app/qt_host.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+
+namespace servotune::app {
+namespace {
+
+constexpr const char* kSaveFilter = "Servo config file(*.svo)|*.svo|Servo config file(*.svc)|*.svc";
+
+// Runs check on the file dialog once it shows; check ends the dialog.
+void onFileDialog(const std::function<void(QFileDialog&)>& check) {
+  QTimer::singleShot(0, [check] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    check(*dialog);
+  });
+}
+
+TEST(QtHost, SaveDialogPreselectsTheFirstTypeAndTakesTheNameAsTyped) {
+  QtHost host;
+  QTemporaryDir dir;
+  const QString path = QDir(dir.path()).filePath("no_extension");
+  onFileDialog([&](QFileDialog& dialog) {
+    EXPECT_EQ(dialog.selectedNameFilter(), "Servo config file(*.svo)");
+    EXPECT_TRUE(dialog.defaultSuffix().isEmpty());
+    EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+    dialog.selectNameFilter("Servo config file(*.svc)");
+    dialog.selectFile(path);
+    QMetaObject::invokeMethod(&dialog, "accept");
+  });
+  const auto choice = host.saveFile(kSaveFilter);
+  ASSERT_TRUE(choice);
+  EXPECT_EQ(choice->path, path.toStdString());
+  EXPECT_EQ(choice->filterIndex, 2);
+}
+
+TEST(QtHost, CancelledDialogChoosesNothing) {
+  QtHost host;
+  onFileDialog([](QFileDialog& dialog) { dialog.reject(); });
+  EXPECT_FALSE(host.openFile(kSaveFilter));
+}
+
+}  // namespace
+}  // namespace servotune::app
