@@ -72,7 +72,10 @@ const char* kPageStyle =
     "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 2px; }";
 const char* kLevelEditStyle =
     "QDoubleSpinBox { background: #2a2a2a; color: white; border: 1px solid #5a6f88; }"
-    "QDoubleSpinBox:disabled { color: #7a7a7a; border-color: #444; }";
+    "QDoubleSpinBox:disabled { color: #7a7a7a; border-color: #444; }"
+    "QDoubleSpinBox::up-arrow { image: url(:/artwork/arrow_up.svg); width: 8px; height: 5px; }"
+    "QDoubleSpinBox::down-arrow { image: url(:/artwork/arrow_down.svg); width: 8px; height: 5px; }"
+    "QDoubleSpinBox::up-arrow:disabled, QDoubleSpinBox::down-arrow:disabled { image: none; }";
 
 template <typename Widget>
 Widget* place(Widget* widget, const form::Control& control, int left, int top, int width,
