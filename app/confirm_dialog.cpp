@@ -16,12 +16,12 @@ constexpr QRect kQuestionRect{16, 48, 417, 64};
 constexpr QRect kYesRect{56, 138, 113, 33};
 constexpr QRect kNoRect{264, 138, 113, 33};
 constexpr int kQuestionFontPixels = 13;
-constexpr int kButtonFontPixels = 13;
+constexpr int kDialogButtonFontPixels = 13;
 
 QPushButton* makeButton(const QString& caption, const QRect& place, QWidget* parent) {
   auto* button = new QPushButton(caption, parent);
   button->setGeometry(place);
-  button->setFont(dialogButtonFont(kButtonFontPixels));
+  button->setFont(dialogButtonFont(kDialogButtonFontPixels));
   button->setAutoDefault(false);
   return button;
 }
