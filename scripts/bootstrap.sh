@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   cmake g++ pkg-config make
-  qt6-base-dev libqt6svg6-dev qt6-base-dev-tools
+  qt6-base-dev qt6-svg-dev qt6-base-dev-tools
   libhidapi-dev libudev-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev
