@@ -13,8 +13,8 @@ constexpr double kTimeStepS = 0.2;
 constexpr double kPercentStep = 0.1;
 constexpr double kType3LevelTimeMaxS = 10.5;
 constexpr double kLegacyLevelTimeMaxS = 19.6;
-constexpr double kLevelPwmMinPercent = 29;
-constexpr double kLevelPwmMaxPercent = 100;
+constexpr double kPwmMinPct = 29;
+constexpr double kPwmMaxPct = 100;
 
 constexpr const char* kLostSignalRelease = "Release";
 constexpr const char* kLostSignalKeep = "Keep Position";
@@ -53,12 +53,9 @@ struct EditorForm {
   form::SpinEdit edtL1Time{"edtL1Time", 0, kType3LevelTimeMaxS, kTimeStepS, 1.5, kTimeFormat};
   form::SpinEdit edtL2Time{"edtL2Time", 0, kType3LevelTimeMaxS, kTimeStepS, 5, kTimeFormat};
   form::SpinEdit edtL3Time{"edtL3Time", 0, kType3LevelTimeMaxS, kTimeStepS, 10.5, kTimeFormat};
-  form::SpinEdit edtL1PWM{"edtL1PWM", kLevelPwmMinPercent, kLevelPwmMaxPercent, kPercentStep,
-                          60,         kPercentFormat};
-  form::SpinEdit edtL2PWM{"edtL2PWM", kLevelPwmMinPercent, kLevelPwmMaxPercent, kPercentStep,
-                          40,         kPercentFormat};
-  form::SpinEdit edtL3PWM{"edtL3PWM", kLevelPwmMinPercent, kLevelPwmMaxPercent, kPercentStep,
-                          29,         kPercentFormat};
+  form::SpinEdit edtL1PWM{"edtL1PWM", kPwmMinPct, kPwmMaxPct, kPercentStep, 60, kPercentFormat};
+  form::SpinEdit edtL2PWM{"edtL2PWM", kPwmMinPct, kPwmMaxPct, kPercentStep, 40, kPercentFormat};
+  form::SpinEdit edtL3PWM{"edtL3PWM", kPwmMinPct, kPwmMaxPct, kPercentStep, 29, kPercentFormat};
 
   // Reduced parameter page.
   form::TrackBar rztr3{"rztr3", 2, 255, 100};  // PWM power
