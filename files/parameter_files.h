@@ -25,11 +25,10 @@ class ParameterFiles {
   // Asks for a file and writes the editor's values over the working block into it.
   void imgSaveClick();
 
-  // The same without a dialog, for callers that already know the file.
+ private:
   void openFile(const std::string& path);
   void saveFile(const std::string& path);
 
- private:
   device::ProgramState& state_;
   form::MainForm& form_;
   form::Host& host_;
