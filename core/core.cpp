@@ -36,6 +36,9 @@ void Core::wireDeviceEvents() {
     guarded([&] { adapterLink.jv1DeviceUnplug(device); });
   });
   controller.setMessageHandler([this](const std::string& text) { form.cxm1.append(text); });
+  xs1.onError = [this](const std::string& caption, const std::string& text) {
+    host.showError(caption, text);
+  };
   form.tmr1.onTimer = [this] { guarded([this] { poll.tmr1Timer(); }); };
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/settings.h"
+#include "crypto/xaes.h"
 #include "device/adapter_link.h"
 #include "device/clock.h"
 #include "device/hid.h"
@@ -48,6 +49,8 @@ class Core {
   device::Clock& clock;
   form::Host& host;
   Settings settings;
+
+  crypto::TXAes xs1;  // the cipher of service images and firmware packages
 
   device::Transport transport;
   device::AdapterLink adapterLink;

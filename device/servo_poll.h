@@ -8,21 +8,11 @@
 
 #include "device/clock.h"
 #include "device/program_state.h"
+#include "device/protocol.h"
 #include "device/transport.h"
 #include "form/main_form.h"
 
 namespace servotune::device {
-
-constexpr std::uint8_t kProbeShort = 4;
-constexpr std::uint8_t kProbeLegacy = 254;
-constexpr std::uint8_t kFamilyCodeType3 = 3;
-constexpr std::uint8_t kFamilyCodeType4 = 4;
-constexpr std::uint8_t kFamilyCodeLegacy = 0xA5;
-constexpr std::size_t kReplyFamilyByte = 5;
-constexpr std::size_t kReplyVersionByte = 6;
-
-constexpr std::uint16_t kLegacyBlockAddress = 0x55A7;
-constexpr std::uint16_t kLegacyBlockBytes = 22;
 
 // Hands a block just read to the family's decoder, which fills the editor.
 struct BlockDecoders {

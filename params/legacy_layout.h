@@ -6,10 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "device/protocol.h"
+
 namespace servotune::params::legacy {
 
-constexpr std::size_t kBlockBytes = 22;
-constexpr std::uint16_t kBlockAddress = 0x55A7;
+constexpr std::size_t kBlockBytes = device::kLegacyBlockBytes;
+constexpr std::uint16_t kBlockAddress = device::kLegacyBlockAddress;
 
 constexpr std::size_t kDampingByte = 1;
 constexpr std::size_t kSensitivityByte = 2;
@@ -37,10 +39,10 @@ constexpr std::uint8_t kFlagInversion = 0x01;
 constexpr std::uint8_t kFlagFutaba = 0x10;
 constexpr std::uint8_t kFlagLostHold = 0x20;
 
-// The write frame: lead byte, block bytes 0..20, their sum modulo 256. Byte 21 is not sent.
-constexpr std::uint16_t kFrameAddress = 0x55A9;
-constexpr std::size_t kFrameBytes = 23;
-constexpr std::uint8_t kFrameLeadByte = 0xA9;
-constexpr std::size_t kFramedBlockBytes = 21;
+// The write frame; block byte 21 is not sent.
+constexpr std::uint16_t kFrameAddress = device::kLegacyFrameAddress;
+constexpr std::size_t kFrameBytes = device::kLegacyFrameBytes;
+constexpr std::uint8_t kFrameLeadByte = device::kLegacyFrameLeadByte;
+constexpr std::size_t kFramedBlockBytes = device::kLegacyFramedBlockBytes;
 
 }  // namespace servotune::params::legacy

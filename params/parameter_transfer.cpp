@@ -68,7 +68,7 @@ bool ParameterTransfer::identify() {
   const bool released = reply[2] == 1;
   if (reply[0] == device::kFamilyCodeType3 && released) {
     state_.family = ServoFamily::Type3;
-  } else if (reply[0] == kIdentifyType2Code && released) {
+  } else if (reply[0] == device::kFamilyCodeType2 && released) {
     state_.family = ServoFamily::Type2;
   } else if (reply[0] == device::kFamilyCodeType4) {
     state_.family = ServoFamily::Type4;
@@ -126,7 +126,7 @@ void ParameterTransfer::vgcrnrbtnCornerButton9Click() {
     return;
   std::uint8_t reply = 0;
   transport_.ReadTransaction(device::kCmdRestoreDefaults, 0, 1, &reply);
-  form_.cxm1.append(reply == kRestoreDoneReply ? "Success to default!"
+  form_.cxm1.append(reply == device::kRestoreDoneByte ? "Success to default!"
                                                : "Error! Can't set default!");
 }
 

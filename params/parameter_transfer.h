@@ -14,8 +14,6 @@ namespace servotune::params {
 
 // The identification read of Read: family code, then three version bytes.
 constexpr std::uint16_t kIdentifyBytes = 4;
-constexpr std::uint8_t kIdentifyType2Code = 2;
-constexpr std::uint8_t kRestoreDoneReply = 0xAA;
 
 class ParameterTransfer {
  public:

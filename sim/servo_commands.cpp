@@ -56,7 +56,7 @@ void writeMemory(SimServo& servo, const Report& command, Report& reply) {
 void restoreDefaults(SimServo& servo, Report& reply) {
   servo.restoreDefaults();
   acknowledge(reply);
-  reply[device::kDataOffset] = kRestoreDoneByte;
+  reply[device::kDataOffset] = device::kRestoreDoneByte;
 }
 
 }  // namespace

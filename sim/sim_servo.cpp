@@ -29,13 +29,13 @@ std::uint8_t SimServo::familyCode() const {
     case device::ServoFamily::Type4:
       return device::kFamilyCodeType4;
     case device::ServoFamily::Type2:
-      return kFamilyCodeType2;
+      return device::kFamilyCodeType2;
     case device::ServoFamily::Legacy:
       return device::kFamilyCodeLegacy;
     case device::ServoFamily::None:
       break;
   }
-  return kFamilyCodeNone;
+  return device::kFamilyCodeNone;
 }
 
 std::vector<std::uint8_t> SimServo::read(std::uint16_t address, std::size_t length) const {
@@ -89,10 +89,10 @@ bool SimServo::acceptWrite(std::uint16_t address, std::span<const std::uint8_t> 
 
 // The legacy servo takes its block only as the checked frame; anything else is refused.
 bool SimServo::acceptLegacyFrame(std::uint16_t address, std::span<const std::uint8_t> frame) {
-  if (address != kLegacyFrameAddress || frame.size() != kLegacyFrameBytes ||
-      frame.front() != kLegacyFrameLeadByte)
+  if (address != device::kLegacyFrameAddress || frame.size() != device::kLegacyFrameBytes ||
+      frame.front() != device::kLegacyFrameLeadByte)
     return false;
-  const auto block = frame.subspan(1, kLegacyFramedBlockBytes);
+  const auto block = frame.subspan(1, device::kLegacyFramedBlockBytes);
   const auto sum = std::accumulate(block.begin(), block.end(), 0u);
   if (static_cast<std::uint8_t>(sum) != frame.back())
     return false;

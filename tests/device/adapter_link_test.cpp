@@ -35,6 +35,15 @@ TEST(StartUp, WindowStartsDisconnectedWithTheVersionLine) {
   EXPECT_FALSE(form.tmr1.enabled());
   EXPECT_EQ(form.tmr1.intervalMs(), 300);
   EXPECT_EQ(form.cxpgcntrl1.activePage(), &form.cxtbsht1);
+  EXPECT_EQ(rig.core.xs1.KeyLen(), 16);
+}
+
+TEST(StartUp, CipherKeyLengthErrorReachesTheErrorBox) {
+  Rig rig;
+  rig.core.xs1.SetKeyLen(20);
+  EXPECT_EQ(rig.core.xs1.KeyLen(), 16);
+  ASSERT_EQ(rig.host.errors.size(), 1u);
+  EXPECT_EQ(rig.host.errors[0], "Error: 密钥长度只能为16，24，32");
 }
 
 TEST(AdapterLink, AdapterPresentAtStartupIsAnnouncedByTheFirstEnumeration) {

@@ -152,7 +152,7 @@ TEST_F(ServoMemory, RestoreDefaultsPutsTheFactoryBlockBackAndAnswers0xAA) {
 
     EXPECT_EQ(done.ack(), 1);
     EXPECT_EQ(done.status(), 0);
-    EXPECT_EQ(done.data(0), kRestoreDoneByte);
+    EXPECT_EQ(done.data(0), device::kRestoreDoneByte);
     EXPECT_TRUE(std::equal(servo.parameterBlock().begin(), servo.parameterBlock().end(),
                            servo.factoryBlock().begin(), servo.factoryBlock().end()));
   }
