@@ -87,7 +87,7 @@ struct ReadOptions {
 };
 
 int runRead(const GlobalOptions& options, const ReadOptions& read) {
-  Session session(options);
+  Session session(options, read.json ? std::cerr : std::cout);
   if (!attachServo(session))
     return kFailed;
   core::Core& core = session.core();

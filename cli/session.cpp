@@ -38,15 +38,15 @@ std::unique_ptr<sim::SimController> makeSimulator(const GlobalOptions& options,
   return simulator;
 }
 
-void printLogChanges(const form::Memo& log) {
+void printLogChanges(const form::Memo& log, std::ostream& out) {
   if (log.lastChange() == form::Memo::Change::Clear || log.lines().empty())
     return;
-  std::cout << log.lines().back() << std::endl;
+  out << log.lines().back() << std::endl;
 }
 
 }  // namespace
 
-Session::Session(const GlobalOptions& options) : options_(options) {
+Session::Session(const GlobalOptions& options, std::ostream& logStream) : options_(options) {
   if (options.simulate.empty()) {
     controller_ = std::make_unique<device::HidapiController>();
   } else {
@@ -55,7 +55,7 @@ Session::Session(const GlobalOptions& options) : options_(options) {
     controller_ = std::move(simulator);
   }
   core_ = std::make_unique<core::Core>(*controller_, clock_, host_);
-  core_->form.cxm1.subscribe([this] { printLogChanges(core_->form.cxm1); });
+  core_->form.cxm1.subscribe([this, &logStream] { printLogChanges(core_->form.cxm1, logStream); });
   core_->FormCreate();
 }
 

@@ -3,6 +3,7 @@
 // One attachment to the adapter (real or simulated) with the core, driven by a small event
 // loop: hot-plug events and the 300 ms poll, with the log printed as it grows.
 
+#include <iostream>
 #include <memory>
 
 #include "cli/cli_host.h"
@@ -20,8 +21,9 @@ constexpr int kAdapterWaitMs = 3000;
 
 class Session {
  public:
-  // Throws std::runtime_error for an unknown family or an unreadable simulator state.
-  explicit Session(const GlobalOptions& options);
+  // Throws std::runtime_error for an unknown family or an unreadable simulator state. The log
+  // goes to logStream, so that a command printing JSON can keep stdout for it.
+  explicit Session(const GlobalOptions& options, std::ostream& logStream = std::cout);
   ~Session();
 
   core::Core& core() { return *core_; }
