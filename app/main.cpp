@@ -9,13 +9,13 @@
 #include <memory>
 
 #include "app/confirm_dialog.h"
-#include "app/device_choice.h"
 #include "app/main_window.h"
 #include "app/qt_host.h"
 #include "app/screenshot.h"
 #include "app/simulator_window.h"
 #include "app/theme.h"
 #include "core/core.h"
+#include "core/device_choice.h"
 #include "device/clock.h"
 #include "sim/sim_state.h"
 
@@ -31,13 +31,13 @@ void keepSimulatedServo(const app::SimulatorWindow& window, const std::string& d
     QMessageBox::warning(nullptr, core::kApplicationTitle, QString::fromStdString(error));
 }
 
-struct Options : app::DeviceOptions {
+struct Options : core::DeviceOptions {
   std::string screenshot;  // PNG file for a picture of the window, or empty
 };
 
 int run(QApplication& application, const Options& options) {
   device::SystemClock clock;
-  app::Devices devices = app::chooseDevices(options, clock);
+  core::Devices devices = core::chooseDevices(options, clock);
   app::QtHost host;
   core::Core core(*devices.controller, clock, host, core::Settings::fromEnvironment());
 

@@ -6,9 +6,8 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "device/hidapi/hidapi_controller.h"
+#include "core/device_choice.h"
 #include "device/protocol.h"
-#include "device/servo_family.h"
 #include "sim/sim_controller.h"
 #include "sim/sim_state.h"
 
@@ -17,26 +16,6 @@ namespace servotune::cli {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
-
-std::unique_ptr<sim::SimController> makeSimulator(const GlobalOptions& options,
-                                                  device::Clock& clock) {
-  const auto family = device::familyFromName(options.simulate);
-  if (!family) {
-    throw std::runtime_error("Unknown servo family '" + options.simulate +
-                             "' (type3, type4, type2, legacy or none)");
-  }
-  auto simulator = std::make_unique<sim::SimController>(clock);
-  if (*family != device::ServoFamily::None) {
-    sim::SimServo servo = sim::SimServo::make(*family);
-    std::string error;
-    if (!options.simState.empty() && !sim::loadState(servo, options.simState, error)) {
-      throw std::runtime_error(error);
-    }
-    simulator->adapter().servo = std::move(servo);
-  }
-  simulator->plugAdapter();
-  return simulator;
-}
 
 void printLogChanges(const form::Memo& log, std::ostream& out) {
   if (log.lastChange() == form::Memo::Change::Clear || log.lines().empty())
@@ -47,14 +26,11 @@ void printLogChanges(const form::Memo& log, std::ostream& out) {
 }  // namespace
 
 Session::Session(const GlobalOptions& options, std::ostream& logStream) : options_(options) {
-  if (options.simulate.empty()) {
-    controller_ = std::make_unique<device::HidapiController>();
-  } else {
-    auto simulator = makeSimulator(options, clock_);
-    simulator_ = simulator.get();
-    controller_ = std::move(simulator);
-  }
-  core_ = std::make_unique<core::Core>(*controller_, clock_, host_);
+  core::Devices devices = core::chooseDevices({options.simulate, options.simState}, clock_);
+  controller_ = std::move(devices.controller);
+  simulator_ = devices.simulator;
+  core_ =
+      std::make_unique<core::Core>(*controller_, clock_, host_, core::Settings::fromEnvironment());
   core_->form.cxm1.subscribe([this, &logStream] { printLogChanges(core_->form.cxm1, logStream); });
   core_->FormCreate();
 }

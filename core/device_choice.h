@@ -1,6 +1,6 @@
 #pragma once
 
-// Where the window's HID controller comes from: the real adapter through hidapi, or the
+// Where the HID controller comes from: the real adapter through hidapi, or the
 // built-in simulator with a servo of the chosen family when --simulate is given.
 
 #include <memory>
@@ -13,7 +13,7 @@ namespace servotune::sim {
 class SimController;
 }
 
-namespace servotune::app {
+namespace servotune::core {
 
 struct DeviceOptions {
   std::string simulate;  // empty: real hardware
@@ -29,4 +29,4 @@ struct Devices {
 // simulated adapter is plugged in already; the first enumeration reports it.
 Devices chooseDevices(const DeviceOptions& options, device::Clock& clock);
 
-}  // namespace servotune::app
+}  // namespace servotune::core

@@ -1,4 +1,4 @@
-#include "app/device_choice.h"
+#include "core/device_choice.h"
 
 #include <stdexcept>
 
@@ -7,7 +7,7 @@
 #include "sim/sim_controller.h"
 #include "sim/sim_state.h"
 
-namespace servotune::app {
+namespace servotune::core {
 
 namespace {
 std::unique_ptr<sim::SimController> makeSimulator(const DeviceOptions& options,
@@ -42,4 +42,4 @@ Devices chooseDevices(const DeviceOptions& options, device::Clock& clock) {
   return devices;
 }
 
-}  // namespace servotune::app
+}  // namespace servotune::core
