@@ -4,10 +4,8 @@
 
 #include <chrono>
 #include <iostream>
-#include <stdexcept>
 
 #include "core/device_choice.h"
-#include "device/protocol.h"
 #include "sim/sim_controller.h"
 #include "sim/sim_state.h"
 
