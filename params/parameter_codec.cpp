@@ -14,13 +14,24 @@ std::size_t blockBytes(ServoFamily family) {
   return family == ServoFamily::Legacy ? legacy::kBlockBytes : type3::kBlockBytes;
 }
 
-bool ParameterCodec::decode(ServoFamily family, std::span<const std::uint8_t> block) {
+namespace {
+
+// True for the families that have a codec; a block too short for one is a caller's fault.
+bool hasCodec(ServoFamily family, std::size_t blockSize) {
   if (family != ServoFamily::Type3 && family != ServoFamily::Type4 &&
       family != ServoFamily::Legacy) {
     return false;
   }
-  if (block.size() < blockBytes(family))
+  if (blockSize < blockBytes(family))
     throw std::invalid_argument("parameter block too short for its family");
+  return true;
+}
+
+}  // namespace
+
+bool ParameterCodec::decode(ServoFamily family, std::span<const std::uint8_t> block) {
+  if (!hasCodec(family, block.size()))
+    return false;
   if (family == ServoFamily::Type3)
     decodeType3(block.data());
   else if (family == ServoFamily::Type4)
@@ -31,12 +42,8 @@ bool ParameterCodec::decode(ServoFamily family, std::span<const std::uint8_t> bl
 }
 
 bool ParameterCodec::encode(ServoFamily family, std::span<std::uint8_t> block) const {
-  if (family != ServoFamily::Type3 && family != ServoFamily::Type4 &&
-      family != ServoFamily::Legacy) {
+  if (!hasCodec(family, block.size()))
     return false;
-  }
-  if (block.size() < blockBytes(family))
-    throw std::invalid_argument("parameter block too short for its family");
   if (family == ServoFamily::Type3)
     encodeType3(editor_, MutableType3Block(block.data(), type3::kBlockBytes));
   else if (family == ServoFamily::Type4)
