@@ -4,7 +4,6 @@
 #include <span>
 
 #include "device/protocol.h"
-#include "device/servo_poll.h"
 #include "sim/sim_protocol.h"
 
 namespace servotune::sim {

@@ -4,9 +4,7 @@
 #include <numeric>
 
 #include "device/protocol.h"
-#include "device/servo_poll.h"
 #include "sim/factory_memory.h"
-#include "sim/sim_protocol.h"
 
 namespace servotune::sim {
 

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "device/servo_poll.h"
 #include "tests/sim/sim_rig.h"
 
 namespace servotune::sim {

@@ -3,8 +3,6 @@
 #include <numeric>
 #include <string>
 
-#include "device/servo_poll.h"
-#include "sim/sim_protocol.h"
 #include "tests/sim/sim_rig.h"
 
 namespace servotune::sim {
