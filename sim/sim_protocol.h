@@ -1,7 +1,7 @@
 #pragma once
 
 // What the virtual adapter and servos answer beyond the layout of device/protocol.h: reply
-// codes, the type-2 family code and the legacy servo's framed write.
+// codes and the modes the adapter takes.
 
 #include <cstddef>
 #include <cstdint>
