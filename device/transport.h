@@ -23,15 +23,13 @@ class Transport {
   // One raw exchange with the held adapter: drops stale input, writes, reads with time-out.
   bool exchange(const Report& command, Report& reply);
 
-  // The command report buffer shared by every transaction: bytes an exchange does not set
-  // keep what an earlier command left there.
-  Report& commandReport() { return command_; }
-
  private:
   bool chunkExchange(std::uint8_t command, std::uint16_t address, std::size_t chunk);
 
   ProgramState& state_;
   Clock& clock_;
+  // Shared by every transaction: bytes a chunk does not set keep what an earlier command
+  // left there.
   Report command_{};
   Report reply_{};
 };
