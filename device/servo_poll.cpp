@@ -1,7 +1,5 @@
 #include "device/servo_poll.h"
 
-#include <algorithm>
-
 #include "device/protocol.h"
 #include "device/servo_info.h"
 
@@ -92,33 +90,32 @@ void ServoPoll::readBlockInformation(const Report& reply) {
   form::Label& firmware = type3 ? form_.cxlblFirm : form_.cxlbl7;
   const std::uint8_t* version = reply.data() + kReplyVersionByte;
   firmware.setText("Firmware: " + versionText(version[0], version[1], version[2]));
-  std::fill(std::begin(buffer_), std::end(buffer_), 0);
-  if (!transport_.ReadTransaction(kCmdMemoryRead, 0, kParameterBlockSize, buffer_))
+  std::uint8_t block[kParameterBlockSize] = {};
+  if (!transport_.ReadTransaction(kCmdMemoryRead, 0, kParameterBlockSize, block))
     return;
-  state_.servoName = servoNameFrom(buffer_ + kBlockNameOffset);
+  state_.servoName = servoNameFrom(block + kBlockNameOffset);
   name.setText("Servo Name: " + state_.servoName);
-  manufacture.setText("Manufacture: " + dateText(blockManufactureDate(buffer_)));
+  manufacture.setText("Manufacture: " + dateText(blockManufactureDate(block)));
   if (type3) {
-    CheckProductionDate(buffer_);
-    run(decoders.type3, buffer_);
+    CheckProductionDate(block);
+    run(decoders.type3, block);
   } else {
     state_.productionDateOk = false;
     form_.vgcrnrbtnCornerButton9.setEnabled(false);
-    run(decoders.type4, buffer_);
+    run(decoders.type4, block);
   }
 }
 
 void ServoPoll::readLegacyInformation() {
-  std::fill(std::begin(buffer_), std::end(buffer_), 0);
-  if (!transport_.ReadTransaction(kCmdMemoryRead, kLegacyInfoAddress, kLegacyInfoBytes, buffer_)) {
+  std::uint8_t info[kLegacyInfoBytes] = {};
+  if (!transport_.ReadTransaction(kCmdMemoryRead, kLegacyInfoAddress, kLegacyInfoBytes, info))
     return;
-  }
-  state_.servoName = servoNameFrom(buffer_);
+  state_.servoName = servoNameFrom(info);
   form_.cxlblServoName.setText("Servo Name: " + state_.servoName);
-  const std::uint8_t* version = buffer_ + kLegacyInfoVersionByte;
+  const std::uint8_t* version = info + kLegacyInfoVersionByte;
   form_.cxlblFirm.setText("Firmware: " + legacyVersionText(version[0], version[1]));
   const ManufactureDate made =
-      unpackLegacyDate(buffer_[kLegacyInfoDateByte], buffer_[kLegacyInfoDateByte + 1]);
+      unpackLegacyDate(info[kLegacyInfoDateByte], info[kLegacyInfoDateByte + 1]);
   form_.cxlblManuf.setText("Manufacture: " + dateText(made));
   std::uint8_t block[kLegacyBlockBytes] = {};
   if (transport_.ReadTransaction(kCmdMemoryRead, kLegacyBlockAddress, kLegacyBlockBytes, block)) {

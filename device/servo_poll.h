@@ -42,7 +42,6 @@ class ServoPoll {
   Transport& transport_;
   Clock& clock_;
   form::MainForm& form_;
-  std::uint8_t buffer_[kParameterBlockSize] = {};
 };
 
 }  // namespace servotune::device
