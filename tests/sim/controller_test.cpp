@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "device/protocol.h"
-#include "sim/sim_controller.h"
+#include "tests/sim/sim_rig.h"
 
 namespace servotune::sim {
 namespace {
@@ -26,12 +25,9 @@ class Controller : public ::testing::Test {
   }
 
   static bool talks(device::HidDevice& device) {
-    device::Report status{};
-    status[0] = device::kReportId;
-    status[device::kCommandByte] = device::kCmdAdapterStatus;
-    status[device::kLengthByte] = 32;
     device::Report reply{};
-    return device.writeReport(status) && device.readReport(reply, 1000);
+    return device.writeReport(testing::command(device::kCmdAdapterStatus, 0, 32)) &&
+           device.readReport(reply, 1000);
   }
 
   device::RecordingClock clock;
