@@ -123,19 +123,16 @@ void levelEdit(form::SpinEdit& model, const Guard& guard, QWidget* page, int lef
   bindSpinEdit(model, widget, guard);
 }
 
-QGroupBox* informationBox(QWidget* page, int left, int top, form::Label& name,
-                          form::Label& manufacture, form::Label& firmware) {
+void informationBox(QWidget* page, int left, int top, form::Label& name, form::Label& manufacture,
+                    form::Label& firmware) {
   auto* box = new QGroupBox("  Servo Information  ", page);
   box->setGeometry(left, top, kInformationWidth, kInformationHeight);
   box->setFont(boldArial());
   int row = 20;
   for (form::Label* model : {&name, &manufacture, &firmware}) {
-    auto* widget = place(new QLabel(box), *model, 12, row, kInformationWidth - 20, kRowHeight);
-    widget->setFont(boldArial());
-    bindLabel(*model, widget);
+    label(*model, box, 12, row, kInformationWidth - 20);
     row += 24;
   }
-  return box;
 }
 
 void trackRows(params::EditorForm& editor, const Guard& guard, QWidget* page) {
@@ -157,10 +154,7 @@ void trackRows(params::EditorForm& editor, const Guard& guard, QWidget* page) {
 }
 
 void overloadRows(params::EditorForm& editor, const Guard& guard, QWidget* page) {
-  auto* overload = place(new QCheckBox(page), editor.ckOLpro, kOverloadLeft, kOverloadTop,
-                         kRightColumnWidth, kRowHeight);
-  overload->setFont(boldArial());
-  bindCheckBox(editor.ckOLpro, overload, guard);
+  checkBox(editor.ckOLpro, guard, page, kOverloadLeft, kOverloadTop);
   form::Label* rowLabels[3] = {&editor.lbl8, &editor.lbl9, &editor.lbl10};
   for (int row = 0; row < 3; ++row) {
     label(*rowLabels[row], page, kLevelLabelLeft, kLevelTops[row],
@@ -213,10 +207,7 @@ QWidget* buildReducedPage(core::Core& core, const Guard& guard, QWidget* parent)
   trackBar(editor.rztr3, guard, page, kReducedBarLeft, kReducedPwmTop, kReducedBarWidth);
   label(editor.lbl12, page, kReducedLabelLeft, kReducedTimeTop, kReducedLabelWidth);
   trackBar(editor.rztr2, guard, page, kReducedBarLeft, kReducedTimeTop, kReducedBarWidth);
-  auto* inversion = place(new QCheckBox(page), editor.ck1, kReducedLabelLeft, kReducedInversionTop,
-                          kRightColumnWidth, kRowHeight);
-  inversion->setFont(boldArial());
-  bindCheckBox(editor.ck1, inversion, guard);
+  checkBox(editor.ck1, guard, page, kReducedLabelLeft, kReducedInversionTop);
   informationBox(page, kReducedLabelLeft, kReducedInformationTop, core.form.cxlbl5,
                  core.form.cxlbl6, core.form.cxlbl7);
   return page;
