@@ -4,14 +4,13 @@
 // exit status: 1 when it logged or raised an error.
 
 #include <CLI/CLI.hpp>
-#include <string>
+
+#include "core/device_choice.h"
 
 namespace servotune::cli {
 
-struct GlobalOptions {
-  std::string simulate;  // empty: the real adapter
-  std::string simState;  // folder that keeps the virtual servo between runs
-};
+// --simulate and --sim-state: which devices every command works on.
+using GlobalOptions = core::DeviceOptions;
 
 void addInfoCommand(CLI::App& app, GlobalOptions& options);
 void addParamCommands(CLI::App& app, GlobalOptions& options);

@@ -24,7 +24,7 @@ void printLogChanges(const form::Memo& log, std::ostream& out) {
 }  // namespace
 
 Session::Session(const GlobalOptions& options, std::ostream& logStream) : options_(options) {
-  core::Devices devices = core::chooseDevices({options.simulate, options.simState}, clock_);
+  core::Devices devices = core::chooseDevices(options, clock_);
   controller_ = std::move(devices.controller);
   simulator_ = devices.simulator;
   core_ =
