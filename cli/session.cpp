@@ -3,9 +3,11 @@
 #include <poll.h>
 
 #include <chrono>
+#include <cstdio>
 #include <iostream>
 
 #include "core/device_choice.h"
+#include "device/protocol.h"
 #include "sim/sim_controller.h"
 #include "sim/sim_state.h"
 
@@ -67,8 +69,11 @@ bool Session::attach() {
   }
   if (core_->state.adapterConnected)
     return true;
-  std::cerr << "No servo programming adapter found (USB vendor id 0x0471, product id 0x13AA).\n"
-               "Plug it in; if it is plugged in, install the udev rule 70-servotune.rules "
+  char ids[64];
+  std::snprintf(ids, sizeof ids, "USB vendor id 0x%04X, product id 0x%04X",
+                device::kAdapterVendorId, device::kAdapterProductId);
+  std::cerr << "No servo programming adapter found (" << ids << ").\n"
+            << "Plug it in; if it is plugged in, install the udev rule 70-servotune.rules "
                "(see the README) so that your user may open it.\n";
   return false;
 }
