@@ -147,25 +147,27 @@ nlohmann::ordered_json editorValues(const EditorForm& editor, device::ServoFamil
       family != device::ServoFamily::Legacy) {
     return values;
   }
-  if (reducedPage(family)) {
-    values["pwm_power"] = editor.rztr3.position();
-    values["protection_time"] = editor.rztr2.position();
-    values["inversion"] = editor.ck1.checked();
-    return values;
+  // The same keys that applySetting takes, so that what show prints can be set again.
+  for (const Key& key : keysOf(family)) {
+    const std::string name(key.name);
+    std::visit(
+        [&](auto member) {
+          const auto& control = editor.*member;
+          using Control = std::remove_cvref_t<decltype(control)>;
+          if constexpr (std::is_same_v<Control, form::TrackBar>)
+            values[name] = control.position();
+          else if constexpr (std::is_same_v<Control, form::CheckBox>)
+            values[name] = control.checked();
+          else if constexpr (std::is_same_v<Control, form::DropDownList>)
+            values[name] = control.itemIndex();
+          // The level edits go out as rows of their own, below.
+        },
+        key.target);
+    if (key.target == Target{&EditorForm::rztrPWM})
+      values["pwm_percent"] = percentOf(editor.rztrPWM.position());
   }
-  values["travel"] = editor.rztrAngle.position();
-  values["neutral"] = editor.rztrNeutral.position();
-  values["damping"] = editor.rztrDamping.position();
-  values["pwm_power"] = editor.rztrPWM.position();
-  values["pwm_percent"] = percentOf(editor.rztrPWM.position());
-  values["sensitivity"] = editor.rztrSensi.position();
-  values["ppm_range"] = editor.rztrPPM.position();
-  values["soft_start"] = editor.ckSoftStart.checked();
-  values["inversion"] = editor.ckInv.checked();
-  values["futaba_sr"] = editor.ckNB.checked();
-  values["sanwa_sr"] = editor.ckSSR.checked();
-  values["lost_signal"] = editor.cbbLostPPM.itemIndex();
-  values["overload_protection"] = editor.ckOLpro.checked();
+  if (reducedPage(family))
+    return values;
   values["levels"] = nlohmann::ordered_json::array();
   for (int level = 0; level < 3; ++level) {
     values["levels"].push_back({{"time_s", threeDecimals(editor.levelTimes[level]->value())},
