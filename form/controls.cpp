@@ -26,31 +26,19 @@ void Control::notify() {
 }
 
 void Control::setEnabled(bool enabled) {
-  if (enabled_ == enabled)
-    return;
-  enabled_ = enabled;
-  notify();
+  change(enabled_, enabled);
 }
 
 void Control::setVisible(bool visible) {
-  if (visible_ == visible)
-    return;
-  visible_ = visible;
-  notify();
+  change(visible_, visible);
 }
 
 void Control::setLeft(int left) {
-  if (left_ == left)
-    return;
-  left_ = left;
-  notify();
+  change(left_, left);
 }
 
 void Label::setText(std::string text) {
-  if (text_ == text)
-    return;
-  text_ = std::move(text);
-  notify();
+  change(text_, std::move(text));
 }
 
 void Button::click() {
@@ -69,20 +57,13 @@ void TrackBar::setRange(int min, int max) {
 }
 
 void TrackBar::setPosition(int position) {
-  position = std::clamp(position, min_, max_);
-  if (position_ == position)
-    return;
-  position_ = position;
-  notify();
-  run(onChange);
+  if (change(position_, std::clamp(position, min_, max_)))
+    run(onChange);
 }
 
 void CheckBox::setChecked(bool checked) {
-  if (checked_ == checked)
-    return;
-  checked_ = checked;
-  notify();
-  run(onClick);
+  if (change(checked_, checked))
+    run(onClick);
 }
 
 SpinEdit::SpinEdit(std::string name, double min, double max, double increment, double value,
@@ -95,18 +76,12 @@ SpinEdit::SpinEdit(std::string name, double min, double max, double increment, d
       displayFormat_(std::move(displayFormat)) {}
 
 void SpinEdit::setMax(double max) {
-  if (max_ == max)
-    return;
-  max_ = max;
-  notify();
+  change(max_, max);
 }
 
 void SpinEdit::setValue(double value) {
-  if (value_ == value)
-    return;
-  value_ = value;
-  notify();
-  run(onChange);
+  if (change(value_, value))
+    run(onChange);
 }
 
 void SpinEdit::enterValue(double value) {
@@ -119,11 +94,8 @@ DropDownList::DropDownList(std::string name, std::vector<std::string> items, int
 void DropDownList::setItemIndex(int index) {
   if (index < -1 || index >= static_cast<int>(items_.size()))
     throw FrameworkError(listIndexError(index));
-  if (itemIndex_ == index)
-    return;
-  itemIndex_ = index;
-  notify();
-  run(onChange);
+  if (change(itemIndex_, index))
+    run(onChange);
 }
 
 void DropDownList::addItem(std::string item) {
@@ -150,10 +122,7 @@ PageContainer::PageContainer(std::string name, std::vector<const TabSheet*> page
     : Control(std::move(name)), pages_(std::move(pages)), active_(pages_.front()) {}
 
 void PageContainer::setActivePage(const TabSheet& page) {
-  if (active_ == &page)
-    return;
-  active_ = &page;
-  notify();
+  change(active_, &page);
 }
 
 void Memo::append(std::string line) {
@@ -179,10 +148,7 @@ void Memo::clear() {
 }
 
 void Timer::setIntervalMs(int intervalMs) {
-  if (intervalMs_ == intervalMs)
-    return;
-  intervalMs_ = intervalMs;
-  notify();
+  change(intervalMs_, intervalMs);
 }
 
 void Timer::fire() {

@@ -33,6 +33,15 @@ class Control {
 
  protected:
   void notify();
+  // Stores the value and tells the observers; false, and nothing happens, when it is the same.
+  template <typename T, typename U>
+  bool change(T& field, U&& value) {
+    if (field == value)
+      return false;
+    field = std::forward<U>(value);
+    notify();
+    return true;
+  }
 
  private:
   std::string name_;
