@@ -43,7 +43,6 @@ void ParameterTransfer::imgReadClick() {
   } else if (state_.family == ServoFamily::Type4) {
     state_.servoName = device::servoNameFrom(block.data() + device::kBlockNameOffset);
     state_.productionDateOk = false;
-    form_.vgcrnrbtnCornerButton9.setEnabled(false);
     codec_.decodeType4(block.data());
     form_.cxm1.append(kReadSuccess);
   }
@@ -127,7 +126,7 @@ void ParameterTransfer::vgcrnrbtnCornerButton9Click() {
   std::uint8_t reply = 0;
   transport_.ReadTransaction(device::kCmdRestoreDefaults, 0, 1, &reply);
   form_.cxm1.append(reply == device::kRestoreDoneByte ? "Success to default!"
-                                               : "Error! Can't set default!");
+                                                      : "Error! Can't set default!");
 }
 
 }  // namespace servotune::params
