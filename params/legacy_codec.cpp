@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "params/conversions.h"
+#include "params/flag_bits.h"
 #include "params/service_buttons.h"
 
 namespace servotune::params {
@@ -30,10 +31,6 @@ int sensitivityFrom(std::uint8_t code) {
       std::find_if(std::begin(kSensitivityCodes), std::end(kSensitivityCodes) - 1,
                    [code](std::uint8_t limit) { return code <= limit; });
   return static_cast<int>(found - std::begin(kSensitivityCodes));
-}
-
-void setBit(std::uint8_t& flags, std::uint8_t bit, bool on) {
-  flags = static_cast<std::uint8_t>(on ? flags | bit : flags & ~bit);
 }
 }  // namespace
 
@@ -71,9 +68,9 @@ void encodeLegacy(const EditorForm& editor, MutableLegacyBlock block) {
   block[kSensitivityByte] =
       kSensitivityCodes[sensitivity >= 0 && sensitivity <= 2 ? sensitivity : 3];
   block[kSoftStartByte] = editor.ckSoftStart.checked() ? kSoftStartOn : kSoftStartOff;
-  setBit(block[kFlagByte], kFlagInversion, editor.ckInv.checked());
-  setBit(block[kFlagByte], kFlagFutaba, editor.ckNB.checked());
-  setBit(block[kFlagByte], kFlagLostHold, editor.cbbLostPPM.itemIndex() == 1);
+  setFlag(block[kFlagByte], kFlagInversion, editor.ckInv.checked());
+  setFlag(block[kFlagByte], kFlagFutaba, editor.ckNB.checked());
+  setFlag(block[kFlagByte], kFlagLostHold, editor.cbbLostPPM.itemIndex() == 1);
   for (int level = 0; level < 3; ++level) {
     block[kLevelPwmBytes[level]] = pwmByteFromPercent(editor.levelPwms[level]->value());
     block[kLevelTimeBytes[level]] = legacyByteFromSeconds(editor.levelTimes[level]->value());

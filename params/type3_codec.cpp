@@ -2,7 +2,7 @@
 
 #include "params/big_endian.h"
 #include "params/conversions.h"
-#include "params/inversion_rule.h"
+#include "params/flag_bits.h"
 #include "params/service_buttons.h"
 #include "params/value_text.h"
 
@@ -126,10 +126,6 @@ void writeLostSignal(const EditorForm& editor, MutableType3Block block) {
     default:
       flags |= kFlagLostHold | kFlagLostNeutral;
   }
-}
-
-void setFlag(std::uint8_t& flags, std::uint8_t bit, bool on) {
-  flags = static_cast<std::uint8_t>(on ? flags | bit : flags & ~bit);
 }
 }  // namespace
 

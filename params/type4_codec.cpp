@@ -1,6 +1,6 @@
 #include "params/type4_codec.h"
 
-#include "params/inversion_rule.h"
+#include "params/flag_bits.h"
 #include "params/service_buttons.h"
 
 namespace servotune::params {
