@@ -58,7 +58,7 @@ void EditorRules::rztrSensiChange() {
 }
 
 void EditorRules::rztrPPMChange() {
-  editor_.lbl1.setText("PPM Range: " + ppmRangeText(editor_.rztrPPM.position()));
+  editor_.lbl1.setText(ppmRangeLabel(editor_.rztrPPM.position()));
   editor_.rztrPPM.setVisible(false);
 }
 
@@ -91,7 +91,7 @@ void EditorRules::ckNBClick() {
   editor_.rztrPPM.setVisible(false);
   if (editor_.ckNB.checked()) {
     editor_.ckSSR.setEnabled(false);
-    editor_.lbl1.setText("PPM Range: 450~1050 us");
+    editor_.lbl1.setText(kFutabaPpmRangeLabel);
     scaleTravel(0.5);
   } else {
     editor_.ckSSR.setEnabled(true);
@@ -108,7 +108,7 @@ void EditorRules::ckSSRClick() {
   if (editor_.ckSSR.checked()) {
     editor_.ckNB.setEnabled(false);
     editor_.rztrPPM.setVisible(false);
-    editor_.lbl1.setText("PPM Range: 130~470 us");
+    editor_.lbl1.setText(kSanwaPpmRangeLabel);
     scaleTravel(kSanwaTravelFactor);
   } else {
     editor_.ckNB.setEnabled(true);

@@ -48,12 +48,12 @@ void showRadioSystem(Type3Block block, EditorForm& editor) {
   editor.ckNB.setEnabled(!sanwa);
   editor.ckSSR.setEnabled(!futaba);
   if (futaba) {
-    editor.lbl1.setText("PPM Range: 450~1050 us");
+    editor.lbl1.setText(kFutabaPpmRangeLabel);
   } else if (sanwa) {
-    editor.lbl1.setText("PPM Range: 130~470 us");
+    editor.lbl1.setText(kSanwaPpmRangeLabel);
   } else {
     editor.rztrPPM.setPosition(rangeSelector(readWord(block, kPpmUpperLimitWord)));
-    editor.lbl1.setText("PPM Range: " + ppmRangeText(editor.rztrPPM.position()));
+    editor.lbl1.setText(ppmRangeLabel(editor.rztrPPM.position()));
   }
   editor.rztrPPM.setVisible(false);
 }

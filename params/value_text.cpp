@@ -35,9 +35,9 @@ std::string sensitivityName(int position) {
   return pick(kNames, position);
 }
 
-std::string ppmRangeText(int selector) {
-  static constexpr std::array<const char*, 3> kRanges = {"500~2500 us", "900~2100 us",
-                                                         "1100~1900 us"};
+std::string ppmRangeLabel(int selector) {
+  static constexpr std::array<const char*, 3> kRanges = {
+      "PPM Range: 500~2500 us", "PPM Range: 900~2100 us", "PPM Range: 1100~1900 us"};
   return pick(kRanges, selector);
 }
 

@@ -12,7 +12,10 @@ std::string pwmPercentText(int position, char decimalSeparator);
 std::string protectionTimeText(int position, char decimalSeparator);
 // "Ultra High", "High", "Medium", "Low" for positions 0 to 3.
 std::string sensitivityName(int position);
-// "500~2500 us", "900~2100 us", "1100~1900 us" for selector positions 0 to 2.
-std::string ppmRangeText(int selector);
+// "PPM Range: 500~2500 us", "...900~2100 us", "...1100~1900 us" for selector positions 0 to 2.
+std::string ppmRangeLabel(int selector);
+// The fixed ranges of the two radio systems.
+constexpr const char* kFutabaPpmRangeLabel = "PPM Range: 450~1050 us";
+constexpr const char* kSanwaPpmRangeLabel = "PPM Range: 130~470 us";
 
 }  // namespace servotune::params
