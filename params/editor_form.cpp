@@ -17,4 +17,20 @@ EditorForm::EditorForm() {
     edit->setEnabled(false);
 }
 
+void EditorForm::setUpFullPage(const FullPageSetup& setup) {
+  rztrNeutral.setRange(setup.neutralMin, setup.neutralMax);
+  rztrDamping.setRange(setup.dampingMin, setup.dampingMax);
+  rztrAngle.setRange(setup.travelMin, setup.travelMax);
+  for (form::SpinEdit* edit : levelTimes)
+    edit->setMax(setup.levelTimeMaxS);
+  ckSSR.setVisible(setup.type3Options);
+  ckOLpro.setEnabled(setup.type3Options);
+  ckOLpro.setVisible(setup.type3Options);
+  const bool listsNeutral = cbbLostPPM.items().size() == 3;
+  if (setup.type3Options && !listsNeutral)
+    cbbLostPPM.addItem(kLostSignalNeutral);
+  else if (!setup.type3Options && listsNeutral)
+    cbbLostPPM.deleteItem(2);
+}
+
 }  // namespace servotune::params

@@ -20,8 +20,22 @@ constexpr const char* kLostSignalRelease = "Release";
 constexpr const char* kLostSignalKeep = "Keep Position";
 constexpr const char* kLostSignalNeutral = "Go Neutral Position";
 
+// The full page serves the type-3 and the legacy servo; this is what differs between them.
+struct FullPageSetup {
+  int neutralMin, neutralMax;
+  int dampingMin, dampingMax;
+  int travelMin, travelMax;
+  double levelTimeMaxS;
+  bool type3Options;  // SANWA SR, overload protection and "Go Neutral Position"
+};
+constexpr FullPageSetup kType3FullPage = {-127, 127, 50, 600, 1, 255, kType3LevelTimeMaxS, true};
+constexpr FullPageSetup kLegacyFullPage = {-14, 14, 5, 100, 130, 255, kLegacyLevelTimeMaxS, false};
+
 struct EditorForm {
   EditorForm();
+
+  // Sets the full page's ranges and options for a servo family, before its block is shown.
+  void setUpFullPage(const FullPageSetup& setup);
 
   // Full parameter page.
   form::TrackBar rztrAngle{"rztrAngle", 1, 255, 22};

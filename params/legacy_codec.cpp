@@ -12,20 +12,6 @@ namespace servotune::params {
 namespace {
 using namespace legacy;
 
-void setUpFullPage(EditorForm& editor, form::MainForm& form) {
-  editor.rztrNeutral.setRange(-14, 14);
-  editor.rztrDamping.setRange(5, 100);
-  editor.ckSSR.setVisible(false);
-  editor.ckOLpro.setEnabled(false);
-  editor.ckOLpro.setVisible(false);
-  enableServiceButtons(form, false, false);
-  if (editor.cbbLostPPM.items().size() == 3)
-    editor.cbbLostPPM.deleteItem(2);
-  for (form::SpinEdit* edit : editor.levelTimes)
-    edit->setMax(kLegacyLevelTimeMaxS);
-  editor.rztrAngle.setRange(130, 255);
-}
-
 int sensitivityFrom(std::uint8_t code) {
   const auto* const found =
       std::find_if(std::begin(kSensitivityCodes), std::end(kSensitivityCodes) - 1,
@@ -35,7 +21,8 @@ int sensitivityFrom(std::uint8_t code) {
 }  // namespace
 
 void decodeLegacy(LegacyBlock block, EditorForm& editor, form::MainForm& form) {
-  setUpFullPage(editor, form);
+  editor.setUpFullPage(kLegacyFullPage);
+  enableServiceButtons(form, false, false);
   editor.rztrNeutral.setPosition(block[kNeutralByte] - kNeutralBias);
   editor.rztrAngle.setPosition(block[kTravelByte]);
   editor.rztrDamping.setPosition(block[kDampingByte]);

@@ -11,20 +11,6 @@ namespace servotune::params {
 namespace {
 using namespace type3;
 
-void setUpFullPage(EditorForm& editor, form::MainForm& form, bool productionDateOk) {
-  editor.rztrNeutral.setRange(-127, 127);
-  editor.rztrDamping.setRange(50, 600);
-  editor.ckSSR.setVisible(true);
-  editor.ckOLpro.setEnabled(true);
-  editor.ckOLpro.setVisible(true);
-  enableServiceButtons(form, productionDateOk, productionDateOk);
-  for (form::SpinEdit* edit : editor.levelTimes)
-    edit->setMax(kType3LevelTimeMaxS);
-  editor.rztrAngle.setRange(1, 255);
-  if (editor.cbbLostPPM.items().size() == 2)
-    editor.cbbLostPPM.addItem(kLostSignalNeutral);
-}
-
 int rangeSelector(std::uint16_t upperLimit) {
   const float microseconds = static_cast<float>(upperLimit * kMicrosecondsPerTick);
   if (microseconds > kWideRangeAboveUs)
@@ -131,7 +117,8 @@ void writeLostSignal(const EditorForm& editor, MutableType3Block block) {
 
 void decodeType3(Type3Block block, EditorForm& editor, form::MainForm& form,
                  bool productionDateOk) {
-  setUpFullPage(editor, form, productionDateOk);
+  editor.setUpFullPage(kType3FullPage);
+  enableServiceButtons(form, productionDateOk, productionDateOk);
   const std::uint8_t flags = block[kFlagByte];
   editor.ckSoftStart.setChecked((flags & kFlagSoftStart) != 0);
   showRadioSystem(block, editor);
