@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <numeric>
-#include <utility>
 #include <vector>
 
 #include "tests/params/editor_fixture.h"
@@ -21,14 +19,8 @@ Block baseline() {
           0x00, 153, 26, 102,  52,  51, 78,  0x03, 0x00, 0x80, 0x3C};
 }
 
-struct DecodeCase {
-  const char* name;
-  std::function<void(Block&)> change;
-  std::function<void(const EditorForm&)> expect;
-};
-
 TEST(LegacyDecoder, ShowsEachFieldOfTheBlock) {
-  const std::vector<DecodeCase> cases = {
+  const std::vector<DecodeCase<Block>> cases = {
       {"baseline", [](Block&) {},
        [](const EditorForm& e) {
          EXPECT_EQ(e.rztrNeutral.position(), 0);
@@ -66,14 +58,7 @@ TEST(LegacyDecoder, ShowsEachFieldOfTheBlock) {
       {"time past the edit's maximum", [](Block& b) { b[17] = 255; },
        [](const EditorForm& e) { EXPECT_DOUBLE_EQ(e.edtL3Time.value(), 255 * 0.077); }},
   };
-  for (const DecodeCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    EditorFixture f(device::ServoFamily::Legacy);
-    Block block = baseline();
-    c.change(block);
-    f.codec.decodeLegacy(block.data());
-    c.expect(f.editor);
-  }
+  expectDecodes(device::ServoFamily::Legacy, baseline(), cases);
 }
 
 TEST(LegacyDecoder, SetsUpTheFullPageForTheLegacyServo) {
@@ -96,12 +81,7 @@ TEST(LegacyDecoder, SetsUpTheFullPageForTheLegacyServo) {
 }
 
 TEST(LegacyEncoder, WritesEachFieldIntoTheBlock) {
-  struct Case {
-    const char* name;
-    std::function<void(EditorForm&)> edit;
-    std::vector<std::pair<std::size_t, int>> bytes;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<EncodeCase> cases = {
       {"neutral 0", [](EditorForm& e) { e.rztrNeutral.setPosition(0); }, {{4, 240}, {5, 47}}},
       {"neutral -14", [](EditorForm& e) { e.rztrNeutral.setPosition(-14); }, {{4, 226}, {5, 33}}},
       {"neutral 14", [](EditorForm& e) { e.rztrNeutral.setPosition(14); }, {{4, 254}, {5, 61}}},
@@ -132,16 +112,7 @@ TEST(LegacyEncoder, WritesEachFieldIntoTheBlock) {
        },
        {{13, 19}, {15, 64}, {17, 254}, {16, 73}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EditorFixture f(device::ServoFamily::Legacy);
-    Block block = baseline();
-    f.codec.decodeLegacy(block.data());
-    c.edit(f.editor);
-    encodeLegacy(f.editor, block);
-    for (const auto& [offset, value] : c.bytes)
-      EXPECT_EQ(block[offset], value) << "byte " << offset;
-  }
+  expectEncodes(device::ServoFamily::Legacy, baseline(), cases);
 }
 
 TEST(LegacyEncoder, RewritesTheLevelsEvenWithOverloadProtectionOff) {

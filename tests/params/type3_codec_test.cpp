@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <utility>
 #include <vector>
 
 #include "params/big_endian.h"
@@ -33,14 +31,8 @@ Block baseline() {
   return block;
 }
 
-struct DecodeCase {
-  const char* name;
-  std::function<void(Block&)> change;
-  std::function<void(const EditorForm&)> expect;
-};
-
 TEST(Type3Decoder, ShowsEachFieldOfTheBlock) {
-  const std::vector<DecodeCase> cases = {
+  const std::vector<DecodeCase<Block>> cases = {
       {"wide range", [](Block& b) { writeWord(b, 0, 15312); },
        [](const EditorForm& e) {
          EXPECT_EQ(e.rztrPPM.position(), 0);
@@ -123,14 +115,7 @@ TEST(Type3Decoder, ShowsEachFieldOfTheBlock) {
          EXPECT_EQ(e.edtL1PWM.value(), 60);
        }},
   };
-  for (const DecodeCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    EditorFixture f;
-    Block block = baseline();
-    c.change(block);
-    f.codec.decodeType3(block.data());
-    c.expect(f.editor);
-  }
+  expectDecodes(device::ServoFamily::Type3, baseline(), cases);
 }
 
 TEST(Type3Decoder, SetsUpTheFullPageAfterALegacyServo) {
@@ -183,12 +168,6 @@ TEST(Type3Decoder, ShowsTheBlocksRadioSystemWhateverTheEditorShowedBefore) {
   }
 }
 
-struct EncodeCase {
-  const char* name;
-  std::function<void(EditorForm&)> edit;
-  std::vector<std::pair<std::size_t, int>> bytes;  // offset, expected value
-};
-
 TEST(Type3Encoder, WritesEachFieldIntoTheBlock) {
   const std::vector<EncodeCase> cases = {
       {"futaba limits",
@@ -237,16 +216,7 @@ TEST(Type3Encoder, WritesEachFieldIntoTheBlock) {
        },
        {{37, 0x80}, {53, 73}, {54, 14}, {55, 102}, {56, 49}, {57, 100}, {58, 102}}},
   };
-  for (const EncodeCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    EditorFixture f;
-    Block block = baseline();
-    f.codec.decodeType3(block.data());
-    c.edit(f.editor);
-    encodeType3(f.editor, block);
-    for (const auto& [offset, value] : c.bytes)
-      EXPECT_EQ(block[offset], value) << "byte " << offset;
-  }
+  expectEncodes(device::ServoFamily::Type3, baseline(), cases);
 }
 
 TEST(Type3Encoder, TogglingInversionTwiceRestoresBothBits) {
