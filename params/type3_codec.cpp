@@ -44,13 +44,10 @@ void showRadioSystem(Type3Block block, EditorForm& editor) {
   editor.rztrPPM.setVisible(false);
 }
 
+// Checking or clearing the box enables or greys the level edits through the editor's rule.
 void showOverload(Type3Block block, EditorForm& editor) {
   const bool on = (block[kFlagByte] & kFlagOverload) != 0;
   editor.ckOLpro.setChecked(on);
-  for (int level = 0; level < 3; ++level) {
-    editor.levelTimes[level]->setEnabled(on);
-    editor.levelPwms[level]->setEnabled(on);
-  }
   if (!on)
     return;
   for (int level = 0; level < 3; ++level) {
