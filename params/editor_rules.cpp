@@ -59,7 +59,6 @@ void EditorRules::rztrSensiChange() {
 
 void EditorRules::rztrPPMChange() {
   editor_.lbl1.setText(ppmRangeLabel(editor_.rztrPPM.position()));
-  editor_.rztrPPM.setVisible(false);
 }
 
 void EditorRules::rztr3Change() {
@@ -88,7 +87,6 @@ void EditorRules::ckNBClick() {
     editor_.ckNB.setChecked(false);
     return;
   }
-  editor_.rztrPPM.setVisible(false);
   if (editor_.ckNB.checked()) {
     editor_.ckSSR.setEnabled(false);
     editor_.lbl1.setText(kFutabaPpmRangeLabel);
@@ -107,12 +105,10 @@ void EditorRules::ckSSRClick() {
   }
   if (editor_.ckSSR.checked()) {
     editor_.ckNB.setEnabled(false);
-    editor_.rztrPPM.setVisible(false);
     editor_.lbl1.setText(kSanwaPpmRangeLabel);
     scaleTravel(kSanwaTravelFactor);
   } else {
     editor_.ckNB.setEnabled(true);
-    editor_.rztrPPM.setVisible(false);
     rztrPPMChange();
     scaleTravel(kSanwaTravelRestoreFactor);
   }

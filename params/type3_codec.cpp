@@ -41,7 +41,6 @@ void showRadioSystem(Type3Block block, EditorForm& editor) {
     editor.rztrPPM.setPosition(rangeSelector(readWord(block, kPpmUpperLimitWord)));
     editor.lbl1.setText(ppmRangeLabel(editor.rztrPPM.position()));
   }
-  editor.rztrPPM.setVisible(false);
 }
 
 // Checking or clearing the box enables or greys the level edits through the editor's rule.
