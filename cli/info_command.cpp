@@ -12,12 +12,12 @@ int runInfo(const GlobalOptions& options) {
   if (!session.attach())
     return 1;
   const bool identified = session.waitForServo();
-  const form::MainForm& form = session.core().form;
-  const bool reduced = form.cxpgcntrl1.activePage() == &form.cxtbsht4;
-  const form::Label& name = reduced ? form.cxlbl5 : form.cxlblServoName;
-  const form::Label& manufacture = reduced ? form.cxlbl6 : form.cxlblManuf;
-  const form::Label& firmware = reduced ? form.cxlbl7 : form.cxlblFirm;
-  std::cout << name.text() << '\n' << manufacture.text() << '\n' << firmware.text() << '\n';
+  form::MainForm& form = session.core().form;
+  const form::InformationLabels labels =
+      form.informationLabels(form.cxpgcntrl1.activePage() == &form.cxtbsht4);
+  std::cout << labels.name.text() << '\n'
+            << labels.manufacture.text() << '\n'
+            << labels.firmware.text() << '\n';
   return identified ? 0 : 1;
 }
 

@@ -85,17 +85,13 @@ void ServoPoll::readBlockInformation(const Report& reply) {
   const bool type3 = state_.family == ServoFamily::Type3;
   if (!type3 && state_.family != ServoFamily::Type4)
     return;
-  form::Label& name = type3 ? form_.cxlblServoName : form_.cxlbl5;
-  form::Label& manufacture = type3 ? form_.cxlblManuf : form_.cxlbl6;
-  form::Label& firmware = type3 ? form_.cxlblFirm : form_.cxlbl7;
+  const form::InformationLabels labels = form_.informationLabels(!type3);
   const std::uint8_t* version = reply.data() + kReplyVersionByte;
-  firmware.setText("Firmware: " + versionText(version[0], version[1], version[2]));
+  labels.firmware.setText("Firmware: " + versionText(version[0], version[1], version[2]));
   std::uint8_t block[kParameterBlockSize] = {};
   if (!transport_.ReadTransaction(kCmdMemoryRead, 0, kParameterBlockSize, block))
     return;
-  state_.servoName = servoNameFrom(block + kBlockNameOffset);
-  name.setText("Servo Name: " + state_.servoName);
-  manufacture.setText("Manufacture: " + dateText(blockManufactureDate(block)));
+  showNameAndDate(block, labels);
   if (type3) {
     CheckProductionDate(block);
     run(decoders.type3, block);
@@ -104,6 +100,12 @@ void ServoPoll::readBlockInformation(const Report& reply) {
     form_.vgcrnrbtnCornerButton9.setEnabled(false);
     run(decoders.type4, block);
   }
+}
+
+void ServoPoll::showNameAndDate(const std::uint8_t* block, const form::InformationLabels& labels) {
+  state_.servoName = servoNameFrom(block + kBlockNameOffset);
+  labels.name.setText("Servo Name: " + state_.servoName);
+  labels.manufacture.setText("Manufacture: " + dateText(blockManufactureDate(block)));
 }
 
 void ServoPoll::readLegacyInformation() {

@@ -28,6 +28,8 @@ class ServoPoll {
 
   void tmr1Timer();
   void CheckProductionDate(const std::uint8_t* block);
+  // Name and manufacture date of a type-3 or type-4 parameter block, into the page's labels.
+  void showNameAndDate(const std::uint8_t* block, const form::InformationLabels& labels);
 
   BlockDecoders decoders;
 

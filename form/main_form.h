@@ -10,6 +10,13 @@ namespace servotune::form {
 constexpr int kPollIntervalMs = 300;
 constexpr int kConnectionIndicatorLeft = 16;
 
+// The servo's name, manufacture and firmware labels of one parameter page.
+struct InformationLabels {
+  Label& name;
+  Label& manufacture;
+  Label& firmware;
+};
+
 struct MainForm {
   MainForm();
 
@@ -26,6 +33,13 @@ struct MainForm {
   Label cxlbl5{"cxlbl5"};
   Label cxlbl6{"cxlbl6"};
   Label cxlbl7{"cxlbl7"};
+
+  // The reduced page has its own information labels.
+  InformationLabels informationLabels(bool reducedPage) {
+    if (reducedPage)
+      return {cxlbl5, cxlbl6, cxlbl7};
+    return {cxlblServoName, cxlblManuf, cxlblFirm};
+  }
 
   Image imgConn{"imgConn"};
   Image imgNoConn{"imgNoConn"};

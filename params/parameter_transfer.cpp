@@ -83,9 +83,7 @@ bool ParameterTransfer::identify() {
 }
 
 void ParameterTransfer::showServoInformation(const std::uint8_t* block) {
-  state_.servoName = device::servoNameFrom(block + device::kBlockNameOffset);
-  form_.cxlblServoName.setText("Servo Name: " + state_.servoName);
-  form_.cxlblManuf.setText("Manufacture: " + device::dateText(device::blockManufactureDate(block)));
+  poll_.showNameAndDate(block, form_.informationLabels(false));
   poll_.CheckProductionDate(block);
 }
 
