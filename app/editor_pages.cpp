@@ -178,8 +178,8 @@ void rightColumn(core::Core& core, params::EditorForm& editor, const Guard& guar
   list->setEditable(false);
   list->setFont(arialFont(kEditorFontPixels));
   bindDropDownList(editor.cbbLostPPM, list, guard);
-  informationBox(page, kRightColumnLeft, kInformationTop, core.form.cxlblServoName,
-                 core.form.cxlblManuf, core.form.cxlblFirm);
+  informationBox(page, kRightColumnLeft, kInformationTop, core.form.servoNameLabel,
+                 core.form.manufactureLabel, core.form.firmwareLabel);
 }
 
 }  // namespace
@@ -191,7 +191,7 @@ QWidget* buildFullPage(core::Core& core, const Guard& guard, QWidget* parent) {
   overloadRows(editor, guard, page);
   rightColumn(core, editor, guard, page);
 
-  form::Image& social = core.form.img8;
+  form::Image& social = core.form.communityLink;
   auto* link = new ClickArea([&social, guard] { guard([&social] { social.click(); }); }, page);
   link->setObjectName(QString::fromStdString(social.name()));
   link->setGeometry(kSocialLinkRect);
@@ -208,8 +208,8 @@ QWidget* buildReducedPage(core::Core& core, const Guard& guard, QWidget* parent)
   label(editor.lbl12, page, kReducedLabelLeft, kReducedTimeTop, kReducedLabelWidth);
   trackBar(editor.rztr2, guard, page, kReducedBarLeft, kReducedTimeTop, kReducedBarWidth);
   checkBox(editor.ck1, guard, page, kReducedLabelLeft, kReducedInversionTop);
-  informationBox(page, kReducedLabelLeft, kReducedInformationTop, core.form.cxlbl5,
-                 core.form.cxlbl6, core.form.cxlbl7);
+  informationBox(page, kReducedLabelLeft, kReducedInformationTop, core.form.reducedServoNameLabel,
+                 core.form.reducedManufactureLabel, core.form.reducedFirmwareLabel);
   return page;
 }
 

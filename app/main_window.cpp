@@ -36,23 +36,23 @@ MainWindow::MainWindow(core::Core& core, QWidget* parent)
   buildTopBanner();
   buildPanel();
   buildBottomBanner();
-  pollTimer_->setObjectName(QString::fromStdString(core_.form.tmr1.name()));
-  bindTimer(core_.form.tmr1, pollTimer_);
+  pollTimer_->setObjectName(QString::fromStdString(core_.form.pollTimer.name()));
+  bindTimer(core_.form.pollTimer, pollTimer_);
 }
 
 void MainWindow::buildTopBanner() {
-  auto* banner = named(new SvgPicture(":/artwork/banner_top.svg", this), core_.form.img1);
+  auto* banner = named(new SvgPicture(":/artwork/banner_top.svg", this), core_.form.topBanner);
   banner->setGeometry(kTopBannerRect);
   new WindowDrag(banner);
 
-  log_ = named(new QPlainTextEdit(this), core_.form.cxm1);
+  log_ = named(new QPlainTextEdit(this), core_.form.log);
   log_->setGeometry(kLogRect);
   log_->setFont(arialFont(kLogFontPixels));
   log_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   log_->setStyleSheet(QString("QPlainTextEdit { background: %1; color: %2; border: 1px solid "
                               "#555; }")
                           .arg(kLogBackground.name(), kTextColour.name()));
-  bindMemo(core_.form.cxm1, log_);
+  bindMemo(core_.form.log, log_);
 }
 
 void MainWindow::buildPanel() {
@@ -64,14 +64,14 @@ void MainWindow::buildPanel() {
   colours.setColor(QPalette::Window, kPanelColour);
   panel->setPalette(colours);
 
-  auto* pages = named(new QStackedWidget(panel), core_.form.cxpgcntrl1);
+  auto* pages = named(new QStackedWidget(panel), core_.form.parameterPages);
   pages->setGeometry(kPageContainerRect);
-  QWidget* full = named(buildFullPage(core_, guard_, pages), core_.form.cxtbsht1);
-  QWidget* reduced = named(buildReducedPage(core_, guard_, pages), core_.form.cxtbsht4);
+  QWidget* full = named(buildFullPage(core_, guard_, pages), core_.form.fullPage);
+  QWidget* reduced = named(buildReducedPage(core_, guard_, pages), core_.form.reducedPage);
   pages->addWidget(full);
   pages->addWidget(reduced);
-  bindPageContainer(core_.form.cxpgcntrl1, pages,
-                    {{&core_.form.cxtbsht1, full}, {&core_.form.cxtbsht4, reduced}});
+  bindPageContainer(core_.form.parameterPages, pages,
+                    {{&core_.form.fullPage, full}, {&core_.form.reducedPage, reduced}});
 
   buildButtonColumn(panel);
 }
@@ -88,7 +88,8 @@ void MainWindow::buildButtonColumn(QWidget* panel) {
 }
 
 void MainWindow::buildBottomBanner() {
-  auto* banner = named(new SvgPicture(":/artwork/banner_bottom.svg", this), core_.form.img2);
+  auto* banner =
+      named(new SvgPicture(":/artwork/banner_bottom.svg", this), core_.form.bottomBanner);
   banner->setGeometry(kBottomBannerRect);
   new WindowDrag(banner);
 
@@ -99,16 +100,16 @@ void MainWindow::buildBottomBanner() {
     area->setToolTip("Open the web site");
     bindImage(image, area);
   };
-  link(core_.form.img7, kWebsiteLinkRect);
-  link(core_.form.Image1, kWebsiteAltLinkRect);
+  link(core_.form.websiteLink, kWebsiteLinkRect);
+  link(core_.form.alternateWebsiteLink, kWebsiteAltLinkRect);
 
   auto indicator = [this, banner](form::Image& image, const char* artwork) {
     auto* picture = named(new SvgPicture(artwork, banner), image);
     picture->setGeometry(kIndicatorRect);
     bindIndicator(image, picture);
   };
-  indicator(core_.form.imgConn, ":/artwork/connected.svg");
-  indicator(core_.form.imgNoConn, ":/artwork/not_connected.svg");
+  indicator(core_.form.connectedBadge, ":/artwork/connected.svg");
+  indicator(core_.form.notConnectedBadge, ":/artwork/not_connected.svg");
 }
 
 void MainWindow::watchDevices() {

@@ -26,7 +26,7 @@ void screenshotWhenRead(core::Core& core, QWidget& window, const QString& path) 
   QObject::connect(poll, &QTimer::timeout, &window, [&core, &window, path, poll, deadline] {
     if (core.state.servoPresent) {
       poll->stop();
-      core.guarded([&core] { core.form.imgRead.click(); });
+      core.guarded([&core] { core.form.readButton.click(); });
       QTimer::singleShot(kScreenshotSettleMs, &window,
                          [&window, path] { saveAndQuit(window, path); });
     } else if (deadline.hasExpired()) {

@@ -28,7 +28,7 @@ struct Attached {
     sim.adapter().servo = sim::SimServo::make(device::ServoFamily::Type3);
     core.FormCreate();
     sim.plugAdapter();
-    core.form.tmr1.fire();
+    core.form.pollTimer.fire();
   }
   device::RecordingClock clock;
   sim::SimController sim{clock};
@@ -39,7 +39,7 @@ struct Attached {
 void PollTickWithServoPresent(benchmark::State& state) {
   Attached rig;
   for (auto _ : state) {
-    rig.core.form.tmr1.fire();
+    rig.core.form.pollTimer.fire();
     rig.sim.adapter().clearCommands();
     rig.clock.pauses.clear();
   }

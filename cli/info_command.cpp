@@ -14,7 +14,7 @@ int runInfo(const GlobalOptions& options) {
   const bool identified = session.waitForServo();
   form::MainForm& form = session.core().form;
   const form::InformationLabels labels =
-      form.informationLabels(form.cxpgcntrl1.activePage() == &form.cxtbsht4);
+      form.informationLabels(form.parameterPages.activePage() == &form.reducedPage);
   std::cout << labels.name.text() << '\n'
             << labels.manufacture.text() << '\n'
             << labels.firmware.text() << '\n';

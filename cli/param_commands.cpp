@@ -40,10 +40,10 @@ bool runAction(core::Core& core, CliHost& host, form::Button& button,
     std::cerr << "\"" << button.caption() << "\" is not available for this servo.\n";
     return false;
   }
-  const std::size_t before = core.form.cxm1.lines().size();
+  const std::size_t before = core.form.log.lines().size();
   host.errorShown = false;
   button.click();
-  const auto& lines = core.form.cxm1.lines();
+  const auto& lines = core.form.log.lines();
   bool succeeded = successLine.empty();
   for (std::size_t i = before; i < lines.size(); ++i) {
     if (isErrorLine(lines[i]))
@@ -55,12 +55,12 @@ bool runAction(core::Core& core, CliHost& host, form::Button& button,
 
 bool openInto(core::Core& core, CliHost& host, const std::string& path) {
   host.nextOpen = form::FileChoice{path, 1};
-  return runAction(core, host, core.form.imgOpen);
+  return runAction(core, host, core.form.openButton);
 }
 
 bool saveTo(core::Core& core, CliHost& host, const std::string& path) {
   host.nextSave = form::FileChoice{path, 1};
-  return runAction(core, host, core.form.imgSave);
+  return runAction(core, host, core.form.saveButton);
 }
 
 void printValues(const core::Core& core, bool json) {
@@ -91,7 +91,7 @@ int runRead(const GlobalOptions& options, const ReadOptions& read) {
   if (!attachServo(session))
     return kFailed;
   core::Core& core = session.core();
-  if (!runAction(core, session.host(), core.form.imgRead))
+  if (!runAction(core, session.host(), core.form.readButton))
     return kFailed;
   printValues(core, read.json);
   if (!read.output.empty() && !saveTo(core, session.host(), read.output))
@@ -106,7 +106,9 @@ int runWrite(const GlobalOptions& options, const std::string& file) {
   core::Core& core = session.core();
   if (!openInto(core, session.host(), file))
     return kFailed;
-  return runAction(core, session.host(), core.form.img5, "Success write parameter!") ? 0 : kFailed;
+  return runAction(core, session.host(), core.form.writeButton, "Success write parameter!")
+             ? 0
+             : kFailed;
 }
 
 int runDefault(const GlobalOptions& options) {
@@ -114,9 +116,8 @@ int runDefault(const GlobalOptions& options) {
   if (!attachServo(session))
     return kFailed;
   core::Core& core = session.core();
-  return runAction(core, session.host(), core.form.vgcrnrbtnCornerButton9, "Success to default!")
-             ? 0
-             : kFailed;
+  return runAction(core, session.host(), core.form.defaultButton, "Success to default!") ? 0
+                                                                                         : kFailed;
 }
 
 // A core without devices, the family taken as current, and the file opened into the editor.
@@ -130,7 +131,7 @@ class FileSession {
   bool open(const std::string& file) {
     if (openInto(core_, host_, file))
       return true;
-    for (const std::string& line : core_.form.cxm1.lines()) {
+    for (const std::string& line : core_.form.log.lines()) {
       if (isErrorLine(line))
         std::cerr << line << '\n';
     }

@@ -31,7 +31,7 @@ Session::Session(const GlobalOptions& options, std::ostream& logStream) : option
   simulator_ = devices.simulator;
   core_ =
       std::make_unique<core::Core>(*controller_, clock_, host_, core::Settings::fromEnvironment());
-  core_->form.cxm1.subscribe([this, &logStream] { printLogChanges(core_->form.cxm1, logStream); });
+  core_->form.log.subscribe([this, &logStream] { printLogChanges(core_->form.log, logStream); });
   core_->FormCreate();
 }
 
@@ -80,12 +80,13 @@ bool Session::attach() {
 
 bool Session::waitForServo(int maxTicks) {
   for (int tick = 0; tick < maxTicks; ++tick) {
-    const auto due = SteadyClock::now() + std::chrono::milliseconds(core_->form.tmr1.intervalMs());
+    const auto due =
+        SteadyClock::now() + std::chrono::milliseconds(core_->form.pollTimer.intervalMs());
     for (auto now = SteadyClock::now(); now < due; now = SteadyClock::now()) {
       pumpEvents(static_cast<int>(
           std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count()));
     }
-    core_->form.tmr1.fire();
+    core_->form.pollTimer.fire();
     if (core_->state.servoPresent)
       return true;
   }

@@ -35,39 +35,39 @@ void Core::wireDeviceEvents() {
   controller.setRemovalHandler([this](const device::DeviceInfo& device) {
     guarded([&] { adapterLink.jv1DeviceUnplug(device); });
   });
-  controller.setMessageHandler([this](const std::string& text) { form.cxm1.append(text); });
+  controller.setMessageHandler([this](const std::string& text) { form.log.append(text); });
   xs1.onError = [this](const std::string& caption, const std::string& text) {
     host.showError(caption, text);
   };
-  form.tmr1.onTimer = [this] { guarded([this] { poll.tmr1Timer(); }); };
+  form.pollTimer.onTimer = [this] { guarded([this] { poll.tmr1Timer(); }); };
 }
 
 void Core::wireMainWindow() {
-  form.imgExit.onClick = [this] { host.closeWindow(); };
-  form.img7.onClick = [this] { host.openUrl(settings.websiteUrl); };
-  form.Image1.onClick = [this] { host.openUrl(settings.websiteUrlAlternate); };
-  form.img8.onClick = [this] { host.openUrl(settings.socialUrl); };
+  form.exitButton.onClick = [this] { host.closeWindow(); };
+  form.websiteLink.onClick = [this] { host.openUrl(settings.websiteUrl); };
+  form.alternateWebsiteLink.onClick = [this] { host.openUrl(settings.websiteUrlAlternate); };
+  form.communityLink.onClick = [this] { host.openUrl(settings.socialUrl); };
 }
 
 void Core::wireParameters() {
   poll.decoders.type3 = [this](const std::uint8_t* block) { codec.decodeType3(block); };
   poll.decoders.type4 = [this](const std::uint8_t* block) { codec.decodeType4(block); };
   poll.decoders.legacy = [this](const std::uint8_t* block) { codec.decodeLegacy(block); };
-  form.imgRead.onClick = [this] { guarded([this] { parameters.imgReadClick(); }); };
-  form.img5.onClick = [this] { guarded([this] { parameters.img5Click(); }); };
-  form.vgcrnrbtnCornerButton9.onClick = [this] {
+  form.readButton.onClick = [this] { guarded([this] { parameters.imgReadClick(); }); };
+  form.writeButton.onClick = [this] { guarded([this] { parameters.img5Click(); }); };
+  form.defaultButton.onClick = [this] {
     guarded([this] { parameters.vgcrnrbtnCornerButton9Click(); });
   };
-  form.imgOpen.onClick = [this] { guarded([this] { parameterFiles.imgOpenClick(); }); };
-  form.imgSave.onClick = [this] { guarded([this] { parameterFiles.imgSaveClick(); }); };
+  form.openButton.onClick = [this] { guarded([this] { parameterFiles.imgOpenClick(); }); };
+  form.saveButton.onClick = [this] { guarded([this] { parameterFiles.imgSaveClick(); }); };
 }
 
 void Core::FormCreate() {
   editorRules.showInitialValues();
   adapterLink.ShowConnection(false);
-  form.cxm1.clear();
+  form.log.clear();
   device::resetServoInformation(form);
-  form.cxm1.append(kStartupLogLine);
+  form.log.append(kStartupLogLine);
   state.probePhase = 0;
 }
 

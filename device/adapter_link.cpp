@@ -5,12 +5,12 @@
 namespace servotune::device {
 
 void resetServoInformation(form::MainForm& form) {
-  form.cxlblServoName.setText("Servo Name: ");
-  form.cxlblManuf.setText("Manufacture: ");
-  form.cxlblFirm.setText("Firmware: ");
-  form.cxlbl5.setText("Servo Name: ");
-  form.cxlbl6.setText("Manufacture: ");
-  form.cxlbl7.setText("Firmware: ");
+  form.servoNameLabel.setText("Servo Name: ");
+  form.manufactureLabel.setText("Manufacture: ");
+  form.firmwareLabel.setText("Firmware: ");
+  form.reducedServoNameLabel.setText("Servo Name: ");
+  form.reducedManufactureLabel.setText("Manufacture: ");
+  form.reducedFirmwareLabel.setText("Firmware: ");
 }
 
 void AdapterLink::jv1Arrival(const DeviceInfo& device) {
@@ -24,7 +24,7 @@ void AdapterLink::jv1Arrival(const DeviceInfo& device) {
     state_.previousPresence = false;
   } else {
     DropAdapter();
-    form_.tmr1.setEnabled(false);
+    form_.pollTimer.setEnabled(false);
   }
 }
 
@@ -35,28 +35,28 @@ void AdapterLink::AnnounceAdapter() {
   }
   state_.adapterAnnounced = true;
   state_.adapterConnected = true;
-  form_.cxm1.clear();
-  form_.cxm1.append("Info:" + state_.adapter->productName());
-  form_.cxm1.append("Adapter plug-in!");
+  form_.log.clear();
+  form_.log.append("Info:" + state_.adapter->productName());
+  form_.log.append("Adapter plug-in!");
   ShowConnection(true);
-  form_.tmr1.setIntervalMs(form::kPollIntervalMs);
-  form_.tmr1.setEnabled(true);
+  form_.pollTimer.setIntervalMs(form::kPollIntervalMs);
+  form_.pollTimer.setEnabled(true);
 }
 
 void AdapterLink::DropAdapter() {
   state_.adapterConnected = false;
   ShowConnection(false);
   if (state_.adapterAnnounced)
-    form_.cxm1.append("Adapter remove!");
+    form_.log.append("Adapter remove!");
   state_.servoPresent = false;
   state_.previousPresence = false;
   resetServoInformation(form_);
 }
 
 void AdapterLink::ShowConnection(bool connected) {
-  form_.imgConn.setVisible(connected);
-  form_.imgNoConn.setVisible(!connected);
-  form::Image& shown = connected ? form_.imgConn : form_.imgNoConn;
+  form_.connectedBadge.setVisible(connected);
+  form_.notConnectedBadge.setVisible(!connected);
+  form::Image& shown = connected ? form_.connectedBadge : form_.notConnectedBadge;
   shown.setLeft(form::kConnectionIndicatorLeft);
 }
 
@@ -64,7 +64,7 @@ void AdapterLink::jv1DeviceUnplug(const DeviceInfo& device) {
   if (!state_.adapter || state_.adapter->info().identity != device.identity)
     return;
   state_.adapterConnected = false;
-  form_.tmr1.setEnabled(false);
+  form_.pollTimer.setEnabled(false);
   state_.adapter.reset();
   DropAdapter();
 }
@@ -87,7 +87,7 @@ bool AdapterLink::CheckAdapterReady() {
   transport_.ReadTransaction(kCmdAdapterStatus, 0, kAdapterStatusBytes, status);
   if (status[0] != kAdapterModeReady)
     return false;
-  form_.cxm1.append("Initial read parameter!");
+  form_.log.append("Initial read parameter!");
   return true;
 }
 

@@ -30,7 +30,7 @@ void ServoPoll::tmr1Timer() {
   if (!state_.previousPresence && state_.servoPresent)
     plugInEdge(reply);
   if (state_.previousPresence && !state_.servoPresent)
-    form_.cxm1.append("Servo remove!");
+    form_.log.append("Servo remove!");
   state_.previousPresence = state_.servoPresent;
   state_.busy = false;
 }
@@ -64,19 +64,19 @@ void ServoPoll::decide(const Report& reply) {
     state_.servoPresent = false;
     state_.family = ServoFamily::None;
   }
-  form_.cxpgcntrl1.setActivePage(state_.family == ServoFamily::Type4 ? form_.cxtbsht4
-                                                                     : form_.cxtbsht1);
+  form_.parameterPages.setActivePage(state_.family == ServoFamily::Type4 ? form_.reducedPage
+                                                                         : form_.fullPage);
 }
 
 void ServoPoll::plugInEdge(const Report& reply) {
   const std::uint8_t* version = reply.data() + kReplyVersionByte;
   if (version[1] == 1) {
     clock_.sleepMs(kChunkPauseMs);
-    form_.cxm1.append("Servo plug-in!");
+    form_.log.append("Servo plug-in!");
     readBlockInformation(reply);
   } else if (reply[kReplyFamilyByte] == kFamilyCodeLegacy && version[0] == 1) {
     clock_.sleepMs(kChunkPauseMs);
-    form_.cxm1.append("Servo plug-in!");
+    form_.log.append("Servo plug-in!");
     readLegacyInformation();
   }
 }
@@ -97,7 +97,7 @@ void ServoPoll::readBlockInformation(const Report& reply) {
     run(decoders.type3, block);
   } else {
     state_.productionDateOk = false;
-    form_.vgcrnrbtnCornerButton9.setEnabled(false);
+    form_.defaultButton.setEnabled(false);
     run(decoders.type4, block);
   }
 }
@@ -113,12 +113,12 @@ void ServoPoll::readLegacyInformation() {
   if (!transport_.ReadTransaction(kCmdMemoryRead, kLegacyInfoAddress, kLegacyInfoBytes, info))
     return;
   state_.servoName = servoNameFrom(info);
-  form_.cxlblServoName.setText("Servo Name: " + state_.servoName);
+  form_.servoNameLabel.setText("Servo Name: " + state_.servoName);
   const std::uint8_t* version = info + kLegacyInfoVersionByte;
-  form_.cxlblFirm.setText("Firmware: " + legacyVersionText(version[0], version[1]));
+  form_.firmwareLabel.setText("Firmware: " + legacyVersionText(version[0], version[1]));
   const ManufactureDate made =
       unpackLegacyDate(info[kLegacyInfoDateByte], info[kLegacyInfoDateByte + 1]);
-  form_.cxlblManuf.setText("Manufacture: " + dateText(made));
+  form_.manufactureLabel.setText("Manufacture: " + dateText(made));
   std::uint8_t block[kLegacyBlockBytes] = {};
   if (transport_.ReadTransaction(kCmdMemoryRead, kLegacyBlockAddress, kLegacyBlockBytes, block)) {
     run(decoders.legacy, block);

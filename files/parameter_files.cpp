@@ -33,7 +33,7 @@ void ParameterFiles::openFile(const std::string& path) {
   std::array<std::uint8_t, device::kParameterBlockSize> block{};
   if (size != expected ||
       !file.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(expected))) {
-    form_.cxm1.append(kIncorrectFileLine);
+    form_.log.append(kIncorrectFileLine);
     return;
   }
   std::copy_n(block.begin(), expected, state_.workingBlock.begin());

@@ -3,10 +3,10 @@
 namespace servotune::form {
 
 MainForm::MainForm() {
-  tmr1.setEnabled(false);
-  imgConn.setVisible(false);
-  imgNoConn.setLeft(kConnectionIndicatorLeft);
-  imgConn.setLeft(kConnectionIndicatorLeft);
+  pollTimer.setEnabled(false);
+  connectedBadge.setVisible(false);
+  notConnectedBadge.setLeft(kConnectionIndicatorLeft);
+  connectedBadge.setLeft(kConnectionIndicatorLeft);
 }
 
 }  // namespace servotune::form

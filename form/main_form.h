@@ -17,49 +17,51 @@ struct InformationLabels {
   Label& firmware;
 };
 
+// The string each control is built with is its stable identity: the objectName of its Qt
+// widget, by which the window tests and UI automation find it.
 struct MainForm {
   MainForm();
 
-  Timer tmr1{"tmr1", kPollIntervalMs};
-  Memo cxm1{"cxm1"};
+  Timer pollTimer{"tmr1", kPollIntervalMs};
+  Memo log{"cxm1"};
 
-  TabSheet cxtbsht1{"cxtbsht1"};  // full parameter page
-  TabSheet cxtbsht4{"cxtbsht4"};  // reduced parameter page
-  PageContainer cxpgcntrl1{"cxpgcntrl1", {&cxtbsht1, &cxtbsht4}};
+  TabSheet fullPage{"cxtbsht1"};
+  TabSheet reducedPage{"cxtbsht4"};
+  PageContainer parameterPages{"cxpgcntrl1", {&fullPage, &reducedPage}};
 
-  Label cxlblServoName{"cxlblServoName"};
-  Label cxlblManuf{"cxlblManuf"};
-  Label cxlblFirm{"cxlblFirm"};
-  Label cxlbl5{"cxlbl5"};
-  Label cxlbl6{"cxlbl6"};
-  Label cxlbl7{"cxlbl7"};
+  Label servoNameLabel{"cxlblServoName"};
+  Label manufactureLabel{"cxlblManuf"};
+  Label firmwareLabel{"cxlblFirm"};
+  Label reducedServoNameLabel{"cxlbl5"};
+  Label reducedManufactureLabel{"cxlbl6"};
+  Label reducedFirmwareLabel{"cxlbl7"};
 
   // The reduced page has its own information labels.
-  InformationLabels informationLabels(bool reducedPage) {
-    if (reducedPage)
-      return {cxlbl5, cxlbl6, cxlbl7};
-    return {cxlblServoName, cxlblManuf, cxlblFirm};
+  InformationLabels informationLabels(bool reduced) {
+    if (reduced)
+      return {reducedServoNameLabel, reducedManufactureLabel, reducedFirmwareLabel};
+    return {servoNameLabel, manufactureLabel, firmwareLabel};
   }
 
-  Image imgConn{"imgConn"};
-  Image imgNoConn{"imgNoConn"};
-  Image img1{"img1"};
-  Image img2{"img2"};
-  Image img7{"img7"};
-  Image Image1{"Image1"};
-  Image img8{"img8"};
+  Image connectedBadge{"imgConn"};
+  Image notConnectedBadge{"imgNoConn"};
+  Image topBanner{"img1"};
+  Image bottomBanner{"img2"};
+  Image websiteLink{"img7"};
+  Image alternateWebsiteLink{"Image1"};
+  Image communityLink{"img8"};
 
-  Button imgRead{"imgRead", "Read"};
-  Button img5{"img5", "Write"};
-  Button imgOpen{"imgOpen", "Open"};
-  Button imgSave{"imgSave", "Save"};
-  Button imgUPF{"imgUPF", "UPF"};
-  Button vgcrnrbtnCornerButton9{"vgcrnrbtnCornerButton9", "Default"};
-  Button imgExit{"imgExit", "Exit"};
+  Button readButton{"imgRead", "Read"};
+  Button writeButton{"img5", "Write"};
+  Button openButton{"imgOpen", "Open"};
+  Button saveButton{"imgSave", "Save"};
+  Button firmwareButton{"imgUPF", "UPF"};
+  Button defaultButton{"vgcrnrbtnCornerButton9", "Default"};
+  Button exitButton{"imgExit", "Exit"};
 
   // The action buttons, top to bottom.
-  Button* actionButtons[7] = {&imgRead, &img5, &imgOpen, &imgSave, &imgUPF, &vgcrnrbtnCornerButton9,
-                              &imgExit};
+  Button* actionButtons[7] = {&readButton,     &writeButton,   &openButton, &saveButton,
+                              &firmwareButton, &defaultButton, &exitButton};
 };
 
 }  // namespace servotune::form

@@ -19,7 +19,7 @@ constexpr const char* kReadSuccess = "Success read parameter!";
 
 void ParameterTransfer::imgReadClick() {
   if (!state_.adapterConnected || state_.busy) {
-    form_.cxm1.append("Error 01:Please check connect of module!");
+    form_.log.append("Error 01:Please check connect of module!");
     return;
   }
   // Only the poll recognises a legacy servo; Read takes its word for it.
@@ -33,18 +33,18 @@ void ParameterTransfer::imgReadClick() {
   std::array<std::uint8_t, type3::kBlockBytes> block{};
   if (!transport_.ReadTransaction(device::kCmdMemoryRead, type3::kBlockAddress, block.size(),
                                   block.data())) {
-    form_.cxm1.append("Error 03:Can't read parameter!");
+    form_.log.append("Error 03:Can't read parameter!");
     return;
   }
   if (state_.family == ServoFamily::Type3) {
     showServoInformation(block.data());
     codec_.decodeType3(block.data());
-    form_.cxm1.append(kReadSuccess);
+    form_.log.append(kReadSuccess);
   } else if (state_.family == ServoFamily::Type4) {
     state_.servoName = device::servoNameFrom(block.data() + device::kBlockNameOffset);
     state_.productionDateOk = false;
     codec_.decodeType4(block.data());
-    form_.cxm1.append(kReadSuccess);
+    form_.log.append(kReadSuccess);
   }
 }
 
@@ -52,11 +52,11 @@ void ParameterTransfer::readLegacy() {
   std::array<std::uint8_t, legacy::kBlockBytes> block{};
   if (!transport_.ReadTransaction(device::kCmdMemoryRead, legacy::kBlockAddress, block.size(),
                                   block.data())) {
-    form_.cxm1.append("Error 03:Can't read parameter!");
+    form_.log.append("Error 03:Can't read parameter!");
     return;
   }
   codec_.decodeLegacy(block.data());
-  form_.cxm1.append(kReadSuccess);
+  form_.log.append(kReadSuccess);
 }
 
 // The reply bytes decide, whether or not the transaction went through: a failed one leaves
@@ -72,13 +72,13 @@ bool ParameterTransfer::identify() {
   } else if (reply[0] == device::kFamilyCodeType4) {
     state_.family = ServoFamily::Type4;
   } else {
-    form_.cxm1.append("Error 02:Please check connect of module!");
+    form_.log.append("Error 02:Please check connect of module!");
     state_.family = ServoFamily::None;
     state_.servoName.clear();
     device::resetServoInformation(form_);
     return false;
   }
-  form_.cxlblFirm.setText("Firmware: " + device::versionText(reply[1], reply[2], reply[3]));
+  form_.firmwareLabel.setText("Firmware: " + device::versionText(reply[1], reply[2], reply[3]));
   return true;
 }
 
@@ -89,7 +89,7 @@ void ParameterTransfer::showServoInformation(const std::uint8_t* block) {
 
 void ParameterTransfer::img5Click() {
   if (!state_.adapterConnected || state_.family == ServoFamily::None || state_.busy) {
-    form_.cxm1.append("Error 05:Please check connect or module");
+    form_.log.append("Error 05:Please check connect or module");
     return;
   }
   const bool isLegacy = state_.family == ServoFamily::Legacy;
@@ -97,12 +97,12 @@ void ParameterTransfer::img5Click() {
   const auto length = static_cast<std::uint16_t>(blockBytes(state_.family));
   std::array<std::uint8_t, type3::kBlockBytes> servoBlock{};
   if (!transport_.ReadTransaction(device::kCmdMemoryRead, address, length, servoBlock.data())) {
-    form_.cxm1.append("Error 04:Can't read parameter!");
+    form_.log.append("Error 04:Can't read parameter!");
     return;
   }
   std::copy_n(servoBlock.begin(), length, state_.workingBlock.begin());
   codec_.encode(state_.family, state_.workingBlock);
-  form_.cxm1.append(writeBack() ? "Success write parameter!" : "Error 06:Can't write parameter!");
+  form_.log.append(writeBack() ? "Success write parameter!" : "Error 06:Can't write parameter!");
 }
 
 // The legacy servo takes its block as a frame; the working block keeps the block itself, so a
@@ -123,8 +123,8 @@ void ParameterTransfer::vgcrnrbtnCornerButton9Click() {
     return;
   std::uint8_t reply = 0;
   transport_.ReadTransaction(device::kCmdRestoreDefaults, 0, 1, &reply);
-  form_.cxm1.append(reply == device::kRestoreDoneByte ? "Success to default!"
-                                                      : "Error! Can't set default!");
+  form_.log.append(reply == device::kRestoreDoneByte ? "Success to default!"
+                                                     : "Error! Can't set default!");
 }
 
 }  // namespace servotune::params

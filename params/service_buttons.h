@@ -7,8 +7,8 @@
 namespace servotune::params {
 
 inline void enableServiceButtons(form::MainForm& form, bool defaultEnabled, bool updateEnabled) {
-  form.vgcrnrbtnCornerButton9.setEnabled(defaultEnabled);
-  form.imgUPF.setEnabled(updateEnabled);
+  form.defaultButton.setEnabled(defaultEnabled);
+  form.firmwareButton.setEnabled(updateEnabled);
 }
 
 }  // namespace servotune::params

@@ -97,7 +97,7 @@ TEST(ControlMirror, DropDownListFollowsItsItemsAndTheUsersChoice) {
 
 TEST(ControlMirror, LogFollowsAppendReplaceAndClear) {
   WindowRig rig;
-  form::Memo& log = rig.core.form.cxm1;
+  form::Memo& log = rig.core.form.log;
   QPlainTextEdit* view = rig.window->log();
   log.append("first");
   log.append("progress 10%");
@@ -112,7 +112,7 @@ TEST(ControlMirror, LogKeepsTheLastLineInView) {
   WindowRig rig;
   rig.window->show();
   for (int line = 0; line < 40; ++line)
-    rig.core.form.cxm1.append("line " + std::to_string(line));
+    rig.core.form.log.append("line " + std::to_string(line));
   const QScrollBar* bar = rig.window->log()->verticalScrollBar();
   EXPECT_GT(bar->maximum(), 0);
   EXPECT_EQ(bar->value(), bar->maximum());
@@ -121,12 +121,12 @@ TEST(ControlMirror, LogKeepsTheLastLineInView) {
 TEST(ControlMirror, PollTimerFollowsEnabledAndInterval) {
   WindowRig rig;
   auto* poll = rig.widget<QTimer>("tmr1");
-  rig.core.form.tmr1.setEnabled(true);
+  rig.core.form.pollTimer.setEnabled(true);
   EXPECT_TRUE(poll->isActive());
   EXPECT_EQ(poll->interval(), 300);
-  rig.core.form.tmr1.setIntervalMs(150);
+  rig.core.form.pollTimer.setIntervalMs(150);
   EXPECT_EQ(poll->interval(), 150);
-  rig.core.form.tmr1.setEnabled(false);
+  rig.core.form.pollTimer.setEnabled(false);
   EXPECT_FALSE(poll->isActive());
 }
 

@@ -16,25 +16,26 @@ std::string announcedInfo(Rig& rig) {
 }
 
 bool connectedIndicator(const form::MainForm& form) {
-  EXPECT_NE(form.imgConn.visible(), form.imgNoConn.visible());
-  EXPECT_EQ((form.imgConn.visible() ? form.imgConn : form.imgNoConn).left(), 16);
-  return form.imgConn.visible();
+  EXPECT_NE(form.connectedBadge.visible(), form.notConnectedBadge.visible());
+  EXPECT_EQ((form.connectedBadge.visible() ? form.connectedBadge : form.notConnectedBadge).left(),
+            16);
+  return form.connectedBadge.visible();
 }
 
 TEST(StartUp, WindowStartsDisconnectedWithTheVersionLine) {
   Rig rig;
   EXPECT_EQ(rig.log(), Lines{"V0.5"});
   const form::MainForm& form = rig.core.form;
-  for (const form::Label* label : {&form.cxlblServoName, &form.cxlbl5})
+  for (const form::Label* label : {&form.servoNameLabel, &form.reducedServoNameLabel})
     EXPECT_EQ(label->text(), "Servo Name: ");
-  for (const form::Label* label : {&form.cxlblManuf, &form.cxlbl6})
+  for (const form::Label* label : {&form.manufactureLabel, &form.reducedManufactureLabel})
     EXPECT_EQ(label->text(), "Manufacture: ");
-  for (const form::Label* label : {&form.cxlblFirm, &form.cxlbl7})
+  for (const form::Label* label : {&form.firmwareLabel, &form.reducedFirmwareLabel})
     EXPECT_EQ(label->text(), "Firmware: ");
   EXPECT_FALSE(connectedIndicator(form));
-  EXPECT_FALSE(form.tmr1.enabled());
-  EXPECT_EQ(form.tmr1.intervalMs(), 300);
-  EXPECT_EQ(form.cxpgcntrl1.activePage(), &form.cxtbsht1);
+  EXPECT_FALSE(form.pollTimer.enabled());
+  EXPECT_EQ(form.pollTimer.intervalMs(), 300);
+  EXPECT_EQ(form.parameterPages.activePage(), &form.fullPage);
   EXPECT_EQ(rig.core.xs1.KeyLen(), 16);
 }
 
@@ -52,7 +53,7 @@ TEST(AdapterLink, AdapterPresentAtStartupIsAnnouncedByTheFirstEnumeration) {
   rig.sim.enumerate();
   EXPECT_EQ(rig.log(), (Lines{announcedInfo(rig), "Adapter plug-in!"}));
   EXPECT_TRUE(connectedIndicator(rig.core.form));
-  EXPECT_TRUE(rig.core.form.tmr1.enabled());
+  EXPECT_TRUE(rig.core.form.pollTimer.enabled());
   EXPECT_TRUE(rig.core.state.adapterConnected);
 }
 
@@ -78,7 +79,7 @@ TEST(AdapterLink, AdapterInAnUnknownModeStaysSilent) {
   EXPECT_EQ(rig.sim.adapter().commands().size(), 1u);  // no attempt to change its mode
   EXPECT_EQ(rig.log(), Lines{"V0.5"});
   EXPECT_FALSE(connectedIndicator(rig.core.form));
-  EXPECT_FALSE(rig.core.form.tmr1.enabled());
+  EXPECT_FALSE(rig.core.form.pollTimer.enabled());
   rig.sim.unplugAdapter();
   EXPECT_EQ(rig.log(), Lines{"V0.5"});
 }
@@ -107,7 +108,7 @@ TEST(AdapterLink, FaultDuringTheAdapterCheck) {
     rig.plugAdapter();
     SCOPED_TRACE(::testing::Message() << static_cast<int>(c.fault) << " at " << c.exchange);
     EXPECT_EQ(rig.core.state.adapterConnected, c.announced);
-    EXPECT_EQ(rig.core.form.tmr1.enabled(), c.announced);
+    EXPECT_EQ(rig.core.form.pollTimer.enabled(), c.announced);
     EXPECT_EQ(rig.log().size(), c.announced ? 2u : 1u);
   }
 }
@@ -115,7 +116,7 @@ TEST(AdapterLink, FaultDuringTheAdapterCheck) {
 TEST(AdapterLink, SecondAdapterIsNotClaimedButTheHeldOneIsAnnouncedAgain) {
   Rig rig;
   rig.plugAdapter();
-  rig.core.form.cxm1.append("typed by the user");
+  rig.core.form.log.append("typed by the user");
   rig.sim.plugSecondAdapter();
   EXPECT_EQ(rig.log(), (Lines{announcedInfo(rig), "Adapter plug-in!"}));
   EXPECT_EQ(rig.core.state.adapter->info().identity, "sim:adapter");
@@ -138,14 +139,14 @@ TEST(AdapterLink, ForeignDevicesChangeNothing) {
 TEST(AdapterLink, UnplugDropsTheAdapterOnce) {
   Rig rig;
   rig.attach(ServoFamily::Type3);
-  ASSERT_NE(rig.core.form.cxlblServoName.text(), "Servo Name: ");
+  ASSERT_NE(rig.core.form.servoNameLabel.text(), "Servo Name: ");
   rig.sim.unplugAdapter();
   EXPECT_EQ(rig.log().back(), "Adapter remove!");
   EXPECT_FALSE(connectedIndicator(rig.core.form));
-  EXPECT_FALSE(rig.core.form.tmr1.enabled());
+  EXPECT_FALSE(rig.core.form.pollTimer.enabled());
   EXPECT_FALSE(rig.core.state.adapter);
-  EXPECT_EQ(rig.core.form.cxlblServoName.text(), "Servo Name: ");
-  EXPECT_EQ(rig.core.form.cxlblFirm.text(), "Firmware: ");
+  EXPECT_EQ(rig.core.form.servoNameLabel.text(), "Servo Name: ");
+  EXPECT_EQ(rig.core.form.firmwareLabel.text(), "Firmware: ");
   const std::size_t lines = rig.log().size();
   rig.sim.unplugAdapter();
   rig.tick();
@@ -164,7 +165,7 @@ TEST(AdapterLink, ReplugWithTheSameServoReportsItAgain) {
 TEST(AdapterLink, ExitGivesTheAdapterBack) {
   Rig rig;
   rig.plugAdapter();
-  rig.core.form.imgExit.click();
+  rig.core.form.exitButton.click();
   EXPECT_EQ(rig.host.closeRequests, 1);
   rig.core.FormDestroy();
   EXPECT_FALSE(rig.core.state.adapter);

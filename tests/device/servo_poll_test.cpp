@@ -79,13 +79,14 @@ TEST(ServoPoll, FamilyTable) {
   for (const Case& c : cases) {
     Rig rig;
     rig.plugAdapter();
-    rig.core.form.cxpgcntrl1.setActivePage(rig.core.form.cxtbsht4);
+    rig.core.form.parameterPages.setActivePage(rig.core.form.reducedPage);
     answerIdentification(rig, c.reply);
     rig.tick(c.ticks);
     SCOPED_TRACE(c.what);
     EXPECT_EQ(rig.core.state.family, c.family);
     EXPECT_EQ(rig.core.state.servoPresent, c.present);
-    EXPECT_EQ(rig.core.form.cxpgcntrl1.activePage() == &rig.core.form.cxtbsht4, c.reducedPage);
+    EXPECT_EQ(rig.core.form.parameterPages.activePage() == &rig.core.form.reducedPage,
+              c.reducedPage);
   }
 }
 
@@ -96,7 +97,7 @@ TEST(ServoPoll, UnacknowledgedReplyKeepsFamilyAndPageButCountsAsRemoval) {
     answerIdentification(rig, reply);
     rig.tick();
     EXPECT_EQ(rig.core.state.family, ServoFamily::Type4);
-    EXPECT_EQ(rig.core.form.cxpgcntrl1.activePage(), &rig.core.form.cxtbsht4);
+    EXPECT_EQ(rig.core.form.parameterPages.activePage(), &rig.core.form.reducedPage);
     EXPECT_EQ(rig.log().back(), "Servo remove!");
   }
 }
@@ -119,9 +120,9 @@ TEST(ServoPoll, Type3PlugInShowsItsInformationAndDecodesTheBlock) {
   rig.tick(3);
   EXPECT_EQ(rig.log().back(), "Servo plug-in!");
   EXPECT_EQ(rig.log().size(), 3u);
-  EXPECT_EQ(rig.core.form.cxlblServoName.text(), "Servo Name: AB CD");
-  EXPECT_EQ(rig.core.form.cxlblManuf.text(), "Manufacture: 2020/5/1");
-  EXPECT_EQ(rig.core.form.cxlblFirm.text(), "Firmware: V010105");
+  EXPECT_EQ(rig.core.form.servoNameLabel.text(), "Servo Name: AB CD");
+  EXPECT_EQ(rig.core.form.manufactureLabel.text(), "Manufacture: 2020/5/1");
+  EXPECT_EQ(rig.core.form.firmwareLabel.text(), "Firmware: V010105");
   EXPECT_EQ(rig.core.state.servoName, "AB CD");
   EXPECT_TRUE(rig.core.state.productionDateOk);
   const auto block = servo.read(0, kParameterBlockSize);
@@ -154,11 +155,11 @@ TEST(ServoPoll, Type4UsesTheReducedPageAndDisablesDefault) {
   rig.core.poll.decoders.type4 = [&](const std::uint8_t*) { decoded = true; };
   rig.attach(ServoFamily::Type4);
   const form::MainForm& form = rig.core.form;
-  EXPECT_EQ(form.cxpgcntrl1.activePage(), &form.cxtbsht4);
-  EXPECT_NE(form.cxlbl5.text(), "Servo Name: ");
-  EXPECT_NE(form.cxlbl7.text(), "Firmware: ");
-  EXPECT_EQ(form.cxlblServoName.text(), "Servo Name: ");
-  EXPECT_FALSE(form.vgcrnrbtnCornerButton9.enabled());
+  EXPECT_EQ(form.parameterPages.activePage(), &form.reducedPage);
+  EXPECT_NE(form.reducedServoNameLabel.text(), "Servo Name: ");
+  EXPECT_NE(form.reducedFirmwareLabel.text(), "Firmware: ");
+  EXPECT_EQ(form.servoNameLabel.text(), "Servo Name: ");
+  EXPECT_FALSE(form.defaultButton.enabled());
   EXPECT_FALSE(rig.core.state.productionDateOk);
   EXPECT_TRUE(decoded);
 }
@@ -179,9 +180,9 @@ TEST(ServoPoll, LegacyPlugInReadsItsOwnInformationBlock) {
   rig.tick(2);
   EXPECT_EQ(rig.core.state.family, ServoFamily::Legacy);
   EXPECT_EQ(rig.log().back(), "Servo plug-in!");
-  EXPECT_EQ(rig.core.form.cxlblServoName.text(), "Servo Name: LG 1");
-  EXPECT_EQ(rig.core.form.cxlblManuf.text(), "Manufacture: 2021/3/15");
-  EXPECT_EQ(rig.core.form.cxlblFirm.text(), "Firmware: V0107");
+  EXPECT_EQ(rig.core.form.servoNameLabel.text(), "Servo Name: LG 1");
+  EXPECT_EQ(rig.core.form.manufactureLabel.text(), "Manufacture: 2021/3/15");
+  EXPECT_EQ(rig.core.form.firmwareLabel.text(), "Firmware: V0107");
   EXPECT_EQ(decoded, servo.read(kLegacyBlockAddress, kLegacyBlockBytes));
   // Present legacy servos are probed with 254 only.
   rig.sim.adapter().clearCommands();
@@ -197,17 +198,17 @@ TEST(ServoPoll, LegacyWithAnUnexpectedVersionCountsButShowsNothing) {
   rig.tick(2);
   EXPECT_TRUE(rig.core.state.servoPresent);
   EXPECT_EQ(rig.log().size(), 2u);
-  EXPECT_EQ(rig.core.form.cxlblServoName.text(), "Servo Name: ");
+  EXPECT_EQ(rig.core.form.servoNameLabel.text(), "Servo Name: ");
 }
 
 TEST(ServoPoll, RemovalAndReinsertionAreLoggedOnTheirEdges) {
   Rig rig;
   rig.attach(ServoFamily::Type3);
-  const std::string name = rig.core.form.cxlblServoName.text();
+  const std::string name = rig.core.form.servoNameLabel.text();
   rig.tick(3);
   rig.removeServo();
   rig.tick(3);
-  EXPECT_EQ(rig.core.form.cxlblServoName.text(), name);  // kept after removal
+  EXPECT_EQ(rig.core.form.servoNameLabel.text(), name);  // kept after removal
   rig.insertServo(ServoFamily::Type3);
   rig.tick(2);
   EXPECT_EQ(rig.log(), (Lines{"Info:" + rig.sim.adapter().productName(), "Adapter plug-in!",
@@ -242,8 +243,8 @@ TEST(ServoPoll, FailedBlockReadOnThePlugInEdgeKeepsWhatWasShown) {
       rig.tick();
       SCOPED_TRACE(::testing::Message() << static_cast<int>(fault) << " at " << exchange);
       EXPECT_EQ(rig.log().back(), "Servo plug-in!");
-      EXPECT_NE(rig.core.form.cxlblFirm.text(), "Firmware: ");
-      EXPECT_EQ(rig.core.form.cxlblServoName.text(), "Servo Name: ");
+      EXPECT_NE(rig.core.form.firmwareLabel.text(), "Firmware: ");
+      EXPECT_EQ(rig.core.form.servoNameLabel.text(), "Servo Name: ");
       EXPECT_FALSE(decoded);
       EXPECT_TRUE(rig.core.state.servoPresent);
       EXPECT_FALSE(rig.core.state.busy);
@@ -262,7 +263,7 @@ TEST(ServoPoll, FailedLegacyInformationReadEndsTheEdge) {
   rig.sim.adapter().injectFault(sim::Fault::AckZero, 1);
   rig.tick();
   EXPECT_EQ(rig.log().back(), "Servo plug-in!");
-  EXPECT_EQ(rig.core.form.cxlblServoName.text(), "Servo Name: ");
+  EXPECT_EQ(rig.core.form.servoNameLabel.text(), "Servo Name: ");
   EXPECT_TRUE(rig.core.state.servoPresent);
 }
 

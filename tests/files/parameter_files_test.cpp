@@ -44,11 +44,11 @@ class ParameterFilesTest : public ::testing::Test {
 
   static void open(Rig& rig, const std::string& file) {
     rig.host.openAnswers.push_back(form::FileChoice{file, 1});
-    rig.core.form.imgOpen.click();
+    rig.core.form.openButton.click();
   }
   static void save(Rig& rig, const std::string& file) {
     rig.host.saveAnswers.push_back(form::FileChoice{file, 1});
-    rig.core.form.imgSave.click();
+    rig.core.form.saveButton.click();
   }
 
   fs::path dir_;
@@ -135,7 +135,7 @@ TEST_F(ParameterFilesTest, SaveAfterALegacyWriteStoresTheEncodedBlock) {
   Rig rig;
   rig.attach(ServoFamily::Legacy);
   rig.core.editor.rztrDamping.setPosition(55);
-  rig.core.form.img5.click();
+  rig.core.form.writeButton.click();
   ASSERT_EQ(rig.log().back(), "Success write parameter!");
   save(rig, path("legacy.svo"));
   const std::vector<std::uint8_t> saved = contents(path("legacy.svo"));
@@ -156,8 +156,8 @@ TEST_F(ParameterFilesTest, CancelledDialogsChangeNothing) {
   rig.attach(ServoFamily::Type3);
   const auto block = rig.core.state.workingBlock;
   const std::size_t lines = rig.log().size();
-  rig.core.form.imgOpen.click();
-  rig.core.form.imgSave.click();
+  rig.core.form.openButton.click();
+  rig.core.form.saveButton.click();
   EXPECT_EQ(rig.core.state.workingBlock, block);
   EXPECT_EQ(rig.log().size(), lines);
   EXPECT_TRUE(fs::is_empty(dir_));

@@ -76,8 +76,8 @@ TEST(LegacyDecoder, SetsUpTheFullPageForTheLegacyServo) {
   EXPECT_EQ(e.rztrDamping.min(), 5);
   EXPECT_EQ(e.rztrAngle.min(), 130);
   EXPECT_EQ(e.edtL1Time.max(), 19.6);
-  EXPECT_FALSE(f.form.vgcrnrbtnCornerButton9.enabled());
-  EXPECT_FALSE(f.form.imgUPF.enabled());
+  EXPECT_FALSE(f.form.defaultButton.enabled());
+  EXPECT_FALSE(f.form.firmwareButton.enabled());
 }
 
 TEST(LegacyEncoder, WritesEachFieldIntoTheBlock) {

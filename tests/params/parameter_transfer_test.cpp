@@ -27,7 +27,7 @@ sim::SimServo& servo(Rig& rig) {
 
 TEST(Read, RefusesWithoutAnAdapterOrWhileBusy) {
   Rig rig;
-  rig.core.form.imgRead.click();
+  rig.core.form.readButton.click();
   EXPECT_EQ(lastLine(rig), "Error 01:Please check connect of module!");
   EXPECT_TRUE(rig.sim.adapter().commands().empty());
 
@@ -35,7 +35,7 @@ TEST(Read, RefusesWithoutAnAdapterOrWhileBusy) {
   rig.sim.adapter().injectFault(Fault::ReadFails);
   rig.tick();
   rig.sim.adapter().clearCommands();
-  rig.core.form.imgRead.click();
+  rig.core.form.readButton.click();
   EXPECT_EQ(lastLine(rig), "Error 01:Please check connect of module!");
   EXPECT_TRUE(rig.sim.adapter().commands().empty());
 }
@@ -46,16 +46,16 @@ TEST(Read, ShowsTheType3ServosBlockAndInformation) {
   servo(rig).parameterBlock()[4] = 123;
   servo(rig).parameterBlock()[49] = 4;   // made 15 April 2021... still after the change
   servo(rig).parameterBlock()[50] = 19;  // ...now 2019: before it
-  rig.core.form.cxlblFirm.setText("");
+  rig.core.form.firmwareLabel.setText("");
   rig.clock.pauses.clear();
-  rig.core.form.imgRead.click();
+  rig.core.form.readButton.click();
   EXPECT_EQ(lastLine(rig), "Success read parameter!");
   EXPECT_EQ(rig.core.editor.rztrAngle.position(), 123);
-  EXPECT_EQ(rig.core.form.cxlblFirm.text(), "Firmware: V010105");
-  EXPECT_EQ(rig.core.form.cxlblServoName.text(), "Servo Name: ST-3015 ");
-  EXPECT_EQ(rig.core.form.cxlblManuf.text(), "Manufacture: 2019/4/15");
+  EXPECT_EQ(rig.core.form.firmwareLabel.text(), "Firmware: V010105");
+  EXPECT_EQ(rig.core.form.servoNameLabel.text(), "Servo Name: ST-3015 ");
+  EXPECT_EQ(rig.core.form.manufactureLabel.text(), "Manufacture: 2019/4/15");
   EXPECT_FALSE(rig.core.state.productionDateOk);
-  EXPECT_FALSE(rig.core.form.vgcrnrbtnCornerButton9.enabled());
+  EXPECT_FALSE(rig.core.form.defaultButton.enabled());
   // Identification, the pause before the block, and the block's two chunks.
   EXPECT_EQ(rig.clock.pauses, (std::vector<int>{25, 25, 25, 25}));
 }
@@ -63,13 +63,13 @@ TEST(Read, ShowsTheType3ServosBlockAndInformation) {
 TEST(Read, ShowsTheType4ServoOnTheReducedPageAndLocksDefault) {
   Rig rig;
   rig.attach(ServoFamily::Type4);
-  rig.core.form.vgcrnrbtnCornerButton9.setEnabled(true);
+  rig.core.form.defaultButton.setEnabled(true);
   servo(rig).parameterBlock()[54] = 45;
-  rig.core.form.imgRead.click();
+  rig.core.form.readButton.click();
   EXPECT_EQ(lastLine(rig), "Success read parameter!");
   EXPECT_EQ(rig.core.editor.rztr2.position(), 45);
   EXPECT_EQ(rig.core.state.servoName, "ST-4020 ");
-  EXPECT_FALSE(rig.core.form.vgcrnrbtnCornerButton9.enabled());
+  EXPECT_FALSE(rig.core.form.defaultButton.enabled());
 }
 
 TEST(Read, OfAType2ServoOnlyNamesItsFirmware) {
@@ -79,9 +79,9 @@ TEST(Read, OfAType2ServoOnlyNamesItsFirmware) {
   rig.tick(2);
   const std::size_t lines = rig.log().size();
   const int travel = rig.core.editor.rztrAngle.position();
-  rig.core.form.imgRead.click();
+  rig.core.form.readButton.click();
   EXPECT_EQ(rig.core.state.family, ServoFamily::Type2);
-  EXPECT_EQ(rig.core.form.cxlblFirm.text(), "Firmware: V020100");
+  EXPECT_EQ(rig.core.form.firmwareLabel.text(), "Firmware: V020100");
   EXPECT_EQ(rig.log().size(), lines);
   EXPECT_EQ(rig.core.editor.rztrAngle.position(), travel);
 }
@@ -91,7 +91,7 @@ TEST(Read, ReadsTheLegacyBlockWithoutIdentifying) {
   rig.attach(ServoFamily::Legacy);
   servo(rig).parameterBlock()[1] = 77;
   rig.sim.adapter().clearCommands();
-  rig.core.form.imgRead.click();
+  rig.core.form.readButton.click();
   EXPECT_EQ(lastLine(rig), "Success read parameter!");
   EXPECT_EQ(rig.core.editor.rztrDamping.position(), 77);
   ASSERT_EQ(rig.sim.adapter().commands().size(), 1u);
@@ -125,12 +125,12 @@ TEST(Read, FailuresAtEachExchangeGiveTheirLines) {
     Rig rig;
     rig.attach(c.family);
     rig.sim.adapter().injectFault(c.fault, c.exchange);
-    rig.core.form.imgRead.click();
+    rig.core.form.readButton.click();
     EXPECT_EQ(lastLine(rig), c.line);
     EXPECT_EQ(rig.core.state.family, c.familyAfter);
     if (c.familyAfter == ServoFamily::None) {
-      EXPECT_EQ(rig.core.form.cxlblServoName.text(), "Servo Name: ");
-      EXPECT_EQ(rig.core.form.cxlbl7.text(), "Firmware: ");
+      EXPECT_EQ(rig.core.form.servoNameLabel.text(), "Servo Name: ");
+      EXPECT_EQ(rig.core.form.reducedFirmwareLabel.text(), "Firmware: ");
       EXPECT_EQ(rig.core.state.servoName, "");
     }
   }
@@ -141,7 +141,7 @@ TEST(Write, RefusesWithoutAServo) {
   rig.plugAdapter();
   rig.tick();
   rig.sim.adapter().clearCommands();
-  rig.core.form.img5.click();
+  rig.core.form.writeButton.click();
   EXPECT_EQ(lastLine(rig), "Error 05:Please check connect or module");
   EXPECT_TRUE(rig.sim.adapter().commands().empty());
 }
@@ -155,7 +155,7 @@ TEST(Write, SendsTheEditorsFieldsOverTheServosOwnBytes) {
   rig.core.editor.ckOLpro.setChecked(false);
   servo(rig).parameterBlock()[53] = 17;  // changed on the servo since it was shown
   servo(rig).parameterBlock()[30] = 0xEE;
-  rig.core.form.img5.click();
+  rig.core.form.writeButton.click();
   EXPECT_EQ(lastLine(rig), "Success write parameter!");
   const auto block = servo(rig).parameterBlock();
   EXPECT_EQ(block[4], 99);
@@ -188,7 +188,7 @@ TEST(Write, FailuresAtEachExchangeGiveTheirLines) {
     Rig rig;
     rig.attach(c.family);
     rig.sim.adapter().injectFault(c.fault, c.exchange);
-    rig.core.form.img5.click();
+    rig.core.form.writeButton.click();
     EXPECT_EQ(lastLine(rig), c.line);
   }
 }
@@ -199,7 +199,7 @@ TEST(Write, SendsALegacyBlockAsOneFrameAndKeepsTheBlockForSave) {
   rig.core.editor.rztrDamping.setPosition(66);
   rig.core.editor.ckInv.setChecked(true);
   rig.sim.adapter().clearCommands();
-  rig.core.form.img5.click();
+  rig.core.form.writeButton.click();
   EXPECT_EQ(lastLine(rig), "Success write parameter!");
 
   const auto& commands = rig.sim.adapter().commands();
@@ -226,8 +226,8 @@ TEST(Default, RestoresTheFactoryBlockOrSaysItCouldNot) {
   Rig rig;
   rig.attach(ServoFamily::Type3);
   servo(rig).parameterBlock()[4] = 1;
-  rig.core.form.vgcrnrbtnCornerButton9.setEnabled(true);
-  rig.core.form.vgcrnrbtnCornerButton9.click();
+  rig.core.form.defaultButton.setEnabled(true);
+  rig.core.form.defaultButton.click();
   EXPECT_EQ(lastLine(rig), "Success to default!");
   EXPECT_EQ(servo(rig).parameterBlock()[4], servo(rig).factoryBlock()[4]);
 
@@ -239,18 +239,18 @@ TEST(Default, RestoresTheFactoryBlockOrSaysItCouldNot) {
     reply[device::kDataOffset] = 0x55;
     return reply;
   };
-  rig.core.form.vgcrnrbtnCornerButton9.click();
+  rig.core.form.defaultButton.click();
   EXPECT_EQ(lastLine(rig), "Error! Can't set default!");
   rig.sim.adapter().intercept = nullptr;
 
   rig.sim.adapter().injectFault(Fault::NoReply);
-  rig.core.form.vgcrnrbtnCornerButton9.click();
+  rig.core.form.defaultButton.click();
   EXPECT_EQ(lastLine(rig), "Error! Can't set default!");
 }
 
 TEST(Default, SaysNothingWithoutAnAdapter) {
   Rig rig;
-  rig.core.form.vgcrnrbtnCornerButton9.click();
+  rig.core.form.defaultButton.click();
   EXPECT_EQ(rig.log(), (std::vector<std::string>{"V0.5"}));
 }
 

@@ -137,8 +137,8 @@ TEST(Type3Decoder, SetsUpTheFullPageAfterALegacyServo) {
   EXPECT_EQ(e.rztrNeutral.min(), -127);
   EXPECT_EQ(e.rztrDamping.max(), 600);
   EXPECT_EQ(e.edtL2Time.max(), 10.5);
-  EXPECT_TRUE(f.form.vgcrnrbtnCornerButton9.enabled());
-  EXPECT_TRUE(f.form.imgUPF.enabled());
+  EXPECT_TRUE(f.form.defaultButton.enabled());
+  EXPECT_TRUE(f.form.firmwareButton.enabled());
 }
 
 TEST(Type3Decoder, AnOlderServoLocksDefaultAndUpdate) {
@@ -146,8 +146,8 @@ TEST(Type3Decoder, AnOlderServoLocksDefaultAndUpdate) {
   f.state.productionDateOk = false;
   Block block = baseline();
   f.codec.decodeType3(block.data());
-  EXPECT_FALSE(f.form.vgcrnrbtnCornerButton9.enabled());
-  EXPECT_FALSE(f.form.imgUPF.enabled());
+  EXPECT_FALSE(f.form.defaultButton.enabled());
+  EXPECT_FALSE(f.form.firmwareButton.enabled());
 }
 
 // A previous block with SANWA SR must not keep the next block's FUTABA SR from showing.

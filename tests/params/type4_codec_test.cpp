@@ -11,8 +11,8 @@ using Block = std::array<std::uint8_t, type4::kBlockBytes>;
 
 TEST(Type4Codec, ShowsAndWritesTheReducedPage) {
   EditorFixture f(device::ServoFamily::Type4);
-  f.form.vgcrnrbtnCornerButton9.setEnabled(true);
-  f.form.imgUPF.setEnabled(false);
+  f.form.defaultButton.setEnabled(true);
+  f.form.firmwareButton.setEnabled(false);
   Block block = patternBlock<type4::kBlockBytes>();
   block[18] = 1;
   block[37] = 0x02;
@@ -22,8 +22,8 @@ TEST(Type4Codec, ShowsAndWritesTheReducedPage) {
   EXPECT_EQ(f.editor.rztr2.position(), 255);
   EXPECT_EQ(f.editor.lbl12.text(), "ProPTL: 25.5 s");
   EXPECT_TRUE(f.editor.ck1.checked());
-  EXPECT_FALSE(f.form.vgcrnrbtnCornerButton9.enabled());
-  EXPECT_TRUE(f.form.imgUPF.enabled());
+  EXPECT_FALSE(f.form.defaultButton.enabled());
+  EXPECT_TRUE(f.form.firmwareButton.enabled());
 
   f.editor.rztr3.setPosition(220);
   f.editor.rztr2.setPosition(30);

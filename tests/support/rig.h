@@ -73,7 +73,7 @@ struct Rig {
   void removeServo() { sim.adapter().servo.reset(); }
   void tick(int times = 1) {
     for (int i = 0; i < times; ++i)
-      core.form.tmr1.fire();
+      core.form.pollTimer.fire();
   }
   // Adapter with a servo of this family, ticked until the plug-in edge has run.
   void attach(device::ServoFamily family) {
@@ -81,7 +81,7 @@ struct Rig {
     plugAdapter();
     tick(2);
   }
-  const std::vector<std::string>& log() const { return core.form.cxm1.lines(); }
+  const std::vector<std::string>& log() const { return core.form.log.lines(); }
 
   device::RecordingClock clock;
   sim::SimController sim;
