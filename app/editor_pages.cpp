@@ -140,22 +140,22 @@ void trackRows(params::EditorForm& editor, const Guard& guard, QWidget* page) {
     form::Label& label;
     form::TrackBar& bar;
     int top;
-  } rows[] = {{editor.lbl2, editor.rztrAngle, kTravelTop},
-              {editor.lbl6, editor.rztrNeutral, kNeutralTop},
-              {editor.lbl4, editor.rztrDamping, kDampingTop},
-              {editor.lbl3, editor.rztrPWM, kPwmTop},
-              {editor.lbl5, editor.rztrSensi, kSensitivityTop}};
+  } rows[] = {{editor.travelLabel, editor.travelSlider, kTravelTop},
+              {editor.neutralLabel, editor.neutralSlider, kNeutralTop},
+              {editor.dampingLabel, editor.dampingSlider, kDampingTop},
+              {editor.pwmPowerLabel, editor.pwmPowerSlider, kPwmTop},
+              {editor.sensitivityLabel, editor.sensitivitySlider, kSensitivityTop}};
   for (const auto& row : rows) {
     label(row.label, page, kTrackLabelLeft, row.top, kTrackLabelWidth);
     trackBar(row.bar, guard, page, kTrackBarLeft, row.top, kTrackBarWidth);
   }
-  label(editor.lbl1, page, kTrackLabelLeft, kPpmLabelTop, kTrackLabelWidth);
-  trackBar(editor.rztrPPM, guard, page, kTrackBarLeft, kPpmBarTop, kTrackBarWidth);
+  label(editor.ppmRangeLabel, page, kTrackLabelLeft, kPpmLabelTop, kTrackLabelWidth);
+  trackBar(editor.ppmRangeSlider, guard, page, kTrackBarLeft, kPpmBarTop, kTrackBarWidth);
 }
 
 void overloadRows(params::EditorForm& editor, const Guard& guard, QWidget* page) {
-  checkBox(editor.ckOLpro, guard, page, kOverloadLeft, kOverloadTop);
-  form::Label* rowLabels[3] = {&editor.lbl8, &editor.lbl9, &editor.lbl10};
+  checkBox(editor.overloadBox, guard, page, kOverloadLeft, kOverloadTop);
+  form::Label* rowLabels[3] = {&editor.level1Label, &editor.level2Label, &editor.level3Label};
   for (int row = 0; row < 3; ++row) {
     label(*rowLabels[row], page, kLevelLabelLeft, kLevelTops[row],
           kLevelTimeLeft - kLevelLabelLeft);
@@ -165,19 +165,20 @@ void overloadRows(params::EditorForm& editor, const Guard& guard, QWidget* page)
 }
 
 void rightColumn(core::Core& core, params::EditorForm& editor, const Guard& guard, QWidget* page) {
-  checkBox(editor.ckSoftStart, guard, page, kRightColumnLeft, kSoftStartTop);
-  checkBox(editor.ckInv, guard, page, kRightColumnLeft, kInversionTop);
-  checkBox(editor.ckNB, guard, page, kRightColumnLeft, kFutabaTop);
-  checkBox(editor.ckSSR, guard, page, kRightColumnLeft, kSanwaTop);
-  auto* caption = place(new QLabel(page), editor.lbl7, kRightColumnLeft, kLostSignalCaptionTop,
-                        kLostSignalListWidth, kLostSignalListTop - kLostSignalCaptionTop);
+  checkBox(editor.softStartBox, guard, page, kRightColumnLeft, kSoftStartTop);
+  checkBox(editor.inversionBox, guard, page, kRightColumnLeft, kInversionTop);
+  checkBox(editor.futabaSrBox, guard, page, kRightColumnLeft, kFutabaTop);
+  checkBox(editor.sanwaSrBox, guard, page, kRightColumnLeft, kSanwaTop);
+  auto* caption =
+      place(new QLabel(page), editor.lostSignalCaption, kRightColumnLeft, kLostSignalCaptionTop,
+            kLostSignalListWidth, kLostSignalListTop - kLostSignalCaptionTop);
   caption->setFont(boldArial());
-  bindLabel(editor.lbl7, caption);
-  auto* list = place(new QComboBox(page), editor.cbbLostPPM, kRightColumnLeft, kLostSignalListTop,
-                     kLostSignalListWidth, kEditHeight);
+  bindLabel(editor.lostSignalCaption, caption);
+  auto* list = place(new QComboBox(page), editor.lostSignalList, kRightColumnLeft,
+                     kLostSignalListTop, kLostSignalListWidth, kEditHeight);
   list->setEditable(false);
   list->setFont(arialFont(kEditorFontPixels));
-  bindDropDownList(editor.cbbLostPPM, list, guard);
+  bindDropDownList(editor.lostSignalList, list, guard);
   informationBox(page, kRightColumnLeft, kInformationTop, core.form.servoNameLabel,
                  core.form.manufactureLabel, core.form.firmwareLabel);
 }
@@ -203,11 +204,13 @@ QWidget* buildFullPage(core::Core& core, const Guard& guard, QWidget* parent) {
 QWidget* buildReducedPage(core::Core& core, const Guard& guard, QWidget* parent) {
   QWidget* page = makePage(parent);
   params::EditorForm& editor = core.editor;
-  label(editor.lbl13, page, kReducedLabelLeft, kReducedPwmTop, kReducedLabelWidth);
-  trackBar(editor.rztr3, guard, page, kReducedBarLeft, kReducedPwmTop, kReducedBarWidth);
-  label(editor.lbl12, page, kReducedLabelLeft, kReducedTimeTop, kReducedLabelWidth);
-  trackBar(editor.rztr2, guard, page, kReducedBarLeft, kReducedTimeTop, kReducedBarWidth);
-  checkBox(editor.ck1, guard, page, kReducedLabelLeft, kReducedInversionTop);
+  label(editor.reducedPwmPowerLabel, page, kReducedLabelLeft, kReducedPwmTop, kReducedLabelWidth);
+  trackBar(editor.reducedPwmPowerSlider, guard, page, kReducedBarLeft, kReducedPwmTop,
+           kReducedBarWidth);
+  label(editor.protectionTimeLabel, page, kReducedLabelLeft, kReducedTimeTop, kReducedLabelWidth);
+  trackBar(editor.protectionTimeSlider, guard, page, kReducedBarLeft, kReducedTimeTop,
+           kReducedBarWidth);
+  checkBox(editor.reducedInversionBox, guard, page, kReducedLabelLeft, kReducedInversionTop);
   informationBox(page, kReducedLabelLeft, kReducedInformationTop, core.form.reducedServoNameLabel,
                  core.form.reducedManufactureLabel, core.form.reducedFirmwareLabel);
   return page;

@@ -22,21 +22,30 @@ struct Key {
 };
 
 const Key kFullPageKeys[] = {
-    {"travel", &EditorForm::rztrAngle},       {"neutral", &EditorForm::rztrNeutral},
-    {"damping", &EditorForm::rztrDamping},    {"pwm_power", &EditorForm::rztrPWM},
-    {"sensitivity", &EditorForm::rztrSensi},  {"ppm_range", &EditorForm::rztrPPM},
-    {"soft_start", &EditorForm::ckSoftStart}, {"inversion", &EditorForm::ckInv},
-    {"futaba_sr", &EditorForm::ckNB},         {"sanwa_sr", &EditorForm::ckSSR},
-    {"lost_signal", &EditorForm::cbbLostPPM}, {"overload_protection", &EditorForm::ckOLpro},
-    {"level1_time", &EditorForm::edtL1Time},  {"level1_pwm", &EditorForm::edtL1PWM},
-    {"level2_time", &EditorForm::edtL2Time},  {"level2_pwm", &EditorForm::edtL2PWM},
-    {"level3_time", &EditorForm::edtL3Time},  {"level3_pwm", &EditorForm::edtL3PWM},
+    {"travel", &EditorForm::travelSlider},
+    {"neutral", &EditorForm::neutralSlider},
+    {"damping", &EditorForm::dampingSlider},
+    {"pwm_power", &EditorForm::pwmPowerSlider},
+    {"sensitivity", &EditorForm::sensitivitySlider},
+    {"ppm_range", &EditorForm::ppmRangeSlider},
+    {"soft_start", &EditorForm::softStartBox},
+    {"inversion", &EditorForm::inversionBox},
+    {"futaba_sr", &EditorForm::futabaSrBox},
+    {"sanwa_sr", &EditorForm::sanwaSrBox},
+    {"lost_signal", &EditorForm::lostSignalList},
+    {"overload_protection", &EditorForm::overloadBox},
+    {"level1_time", &EditorForm::level1TimeEdit},
+    {"level1_pwm", &EditorForm::level1PwmEdit},
+    {"level2_time", &EditorForm::level2TimeEdit},
+    {"level2_pwm", &EditorForm::level2PwmEdit},
+    {"level3_time", &EditorForm::level3TimeEdit},
+    {"level3_pwm", &EditorForm::level3PwmEdit},
 };
 
 const Key kReducedPageKeys[] = {
-    {"pwm_power", &EditorForm::rztr3},
-    {"protection_time", &EditorForm::rztr2},
-    {"inversion", &EditorForm::ck1},
+    {"pwm_power", &EditorForm::reducedPwmPowerSlider},
+    {"protection_time", &EditorForm::protectionTimeSlider},
+    {"inversion", &EditorForm::reducedInversionBox},
 };
 
 bool reducedPage(device::ServoFamily family) {
@@ -163,8 +172,8 @@ nlohmann::ordered_json editorValues(const EditorForm& editor, device::ServoFamil
           // The level edits go out as rows of their own, below.
         },
         key.target);
-    if (key.target == Target{&EditorForm::rztrPWM})
-      values["pwm_percent"] = percentOf(editor.rztrPWM.position());
+    if (key.target == Target{&EditorForm::pwmPowerSlider})
+      values["pwm_percent"] = percentOf(editor.pwmPowerSlider.position());
   }
   if (reducedPage(family))
     return values;

@@ -10,7 +10,7 @@ namespace servotune::params {
 constexpr const char* kTimeFormat = "0.0 S";
 constexpr const char* kPercentFormat = "0.0 %";
 constexpr double kTimeStepS = 0.2;
-constexpr double kPercentStep = 0.1;
+constexpr double kPwmStepPct = 0.1;
 constexpr double kType3LevelTimeMaxS = 10.5;
 constexpr double kLegacyLevelTimeMaxS = 19.6;
 constexpr double kPwmMinPct = 29;
@@ -31,6 +31,8 @@ struct FullPageSetup {
 constexpr FullPageSetup kType3FullPage = {-127, 127, 50, 600, 1, 255, kType3LevelTimeMaxS, true};
 constexpr FullPageSetup kLegacyFullPage = {-14, 14, 5, 100, 130, 255, kLegacyLevelTimeMaxS, false};
 
+// The string each control is built with is its stable identity: the objectName of its Qt
+// widget, by which the window tests and UI automation find it.
 struct EditorForm {
   EditorForm();
 
@@ -38,49 +40,49 @@ struct EditorForm {
   void setUpFullPage(const FullPageSetup& setup);
 
   // Full parameter page.
-  form::TrackBar rztrAngle{"rztrAngle", 1, 255, 22};
-  form::TrackBar rztrNeutral{"rztrNeutral", -127, 127, 0};
-  form::TrackBar rztrDamping{"rztrDamping", 50, 600, 50};
-  form::TrackBar rztrPWM{"rztrPWM", 100, 255, 100};
-  form::TrackBar rztrSensi{"rztrSensi", 0, 3, 1};
-  form::TrackBar rztrPPM{"rztrPPM", 0, 2, 0};  // PPM range selector, always hidden
+  form::TrackBar travelSlider{"rztrAngle", 1, 255, 22};
+  form::TrackBar neutralSlider{"rztrNeutral", -127, 127, 0};
+  form::TrackBar dampingSlider{"rztrDamping", 50, 600, 50};
+  form::TrackBar pwmPowerSlider{"rztrPWM", 100, 255, 100};
+  form::TrackBar sensitivitySlider{"rztrSensi", 0, 3, 1};
+  form::TrackBar ppmRangeSlider{"rztrPPM", 0, 2, 0};  // always hidden
 
-  form::Label lbl1{"lbl1"};  // PPM range, always hidden
-  form::Label lbl2{"lbl2"};  // travel
-  form::Label lbl3{"lbl3"};  // PWM power
-  form::Label lbl4{"lbl4"};  // damping
-  form::Label lbl5{"lbl5"};  // sensitivity
-  form::Label lbl6{"lbl6"};  // neutral
-  form::Label lbl7{"lbl7"};  // caption of the lost-signal list
-  form::Label lbl8{"lbl8"};
-  form::Label lbl9{"lbl9"};
-  form::Label lbl10{"lbl10"};
+  form::Label ppmRangeLabel{"lbl1"};  // always hidden
+  form::Label travelLabel{"lbl2"};
+  form::Label pwmPowerLabel{"lbl3"};
+  form::Label dampingLabel{"lbl4"};
+  form::Label sensitivityLabel{"lbl5"};
+  form::Label neutralLabel{"lbl6"};
+  form::Label lostSignalCaption{"lbl7"};
+  form::Label level1Label{"lbl8"};
+  form::Label level2Label{"lbl9"};
+  form::Label level3Label{"lbl10"};
 
-  form::CheckBox ckSoftStart{"ckSoftStart", "Soft Start"};
-  form::CheckBox ckInv{"ckInv", "Inversion"};
-  form::CheckBox ckNB{"ckNB", "FUTABA SR"};
-  form::CheckBox ckSSR{"ckSSR", "SANWA SR"};
-  form::DropDownList cbbLostPPM{
+  form::CheckBox softStartBox{"ckSoftStart", "Soft Start"};
+  form::CheckBox inversionBox{"ckInv", "Inversion"};
+  form::CheckBox futabaSrBox{"ckNB", "FUTABA SR"};
+  form::CheckBox sanwaSrBox{"ckSSR", "SANWA SR"};
+  form::DropDownList lostSignalList{
       "cbbLostPPM", {kLostSignalRelease, kLostSignalKeep, kLostSignalNeutral}, 0};
-  form::CheckBox ckOLpro{"ckOLpro", "Over Load Protection"};
+  form::CheckBox overloadBox{"ckOLpro", "Over Load Protection"};
 
-  form::SpinEdit edtL1Time{"edtL1Time", 0, kType3LevelTimeMaxS, kTimeStepS, 1.5, kTimeFormat};
-  form::SpinEdit edtL2Time{"edtL2Time", 0, kType3LevelTimeMaxS, kTimeStepS, 5, kTimeFormat};
-  form::SpinEdit edtL3Time{"edtL3Time", 0, kType3LevelTimeMaxS, kTimeStepS, 10.5, kTimeFormat};
-  form::SpinEdit edtL1PWM{"edtL1PWM", kPwmMinPct, kPwmMaxPct, kPercentStep, 60, kPercentFormat};
-  form::SpinEdit edtL2PWM{"edtL2PWM", kPwmMinPct, kPwmMaxPct, kPercentStep, 40, kPercentFormat};
-  form::SpinEdit edtL3PWM{"edtL3PWM", kPwmMinPct, kPwmMaxPct, kPercentStep, 29, kPercentFormat};
+  form::SpinEdit level1TimeEdit{"edtL1Time", 0, kType3LevelTimeMaxS, kTimeStepS, 1.5, kTimeFormat};
+  form::SpinEdit level2TimeEdit{"edtL2Time", 0, kType3LevelTimeMaxS, kTimeStepS, 5, kTimeFormat};
+  form::SpinEdit level3TimeEdit{"edtL3Time", 0, kType3LevelTimeMaxS, kTimeStepS, 10.5, kTimeFormat};
+  form::SpinEdit level1PwmEdit{"edtL1PWM", kPwmMinPct, kPwmMaxPct, kPwmStepPct, 60, kPercentFormat};
+  form::SpinEdit level2PwmEdit{"edtL2PWM", kPwmMinPct, kPwmMaxPct, kPwmStepPct, 40, kPercentFormat};
+  form::SpinEdit level3PwmEdit{"edtL3PWM", kPwmMinPct, kPwmMaxPct, kPwmStepPct, 29, kPercentFormat};
 
   // Reduced parameter page.
-  form::TrackBar rztr3{"rztr3", 2, 255, 100};  // PWM power
-  form::TrackBar rztr2{"rztr2", 0, 255, 60};   // protection time in tenths of a second
-  form::Label lbl13{"lbl13"};
-  form::Label lbl12{"lbl12"};
-  form::CheckBox ck1{"ck1", "Inversion"};
+  form::TrackBar reducedPwmPowerSlider{"rztr3", 2, 255, 100};
+  form::TrackBar protectionTimeSlider{"rztr2", 0, 255, 60};  // tenths of a second
+  form::Label reducedPwmPowerLabel{"lbl13"};
+  form::Label protectionTimeLabel{"lbl12"};
+  form::CheckBox reducedInversionBox{"ck1", "Inversion"};
 
   // The overload levels, as (time, PWM) rows 1 to 3.
-  form::SpinEdit* const levelTimes[3] = {&edtL1Time, &edtL2Time, &edtL3Time};
-  form::SpinEdit* const levelPwms[3] = {&edtL1PWM, &edtL2PWM, &edtL3PWM};
+  form::SpinEdit* const levelTimes[3] = {&level1TimeEdit, &level2TimeEdit, &level3TimeEdit};
+  form::SpinEdit* const levelPwms[3] = {&level1PwmEdit, &level2PwmEdit, &level3PwmEdit};
 };
 
 }  // namespace servotune::params

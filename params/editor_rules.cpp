@@ -14,17 +14,17 @@ EditorRules::EditorRules(EditorForm& editor, const device::ProgramState& state,
 }
 
 void EditorRules::install() {
-  editor_.rztrAngle.onChange = [this] { rztrAngleChange(); };
-  editor_.rztrNeutral.onChange = [this] { rztrNeutralChange(); };
-  editor_.rztrDamping.onChange = [this] { rztrDampingChange(); };
-  editor_.rztrPWM.onChange = [this] { rztrPWMChange(); };
-  editor_.rztrSensi.onChange = [this] { rztrSensiChange(); };
-  editor_.rztrPPM.onChange = [this] { rztrPPMChange(); };
-  editor_.rztr3.onChange = [this] { rztr3Change(); };
-  editor_.rztr2.onChange = [this] { rztr2Change(); };
-  editor_.ckOLpro.onClick = [this] { ckOLproClick(); };
-  editor_.ckNB.onClick = [this] { ckNBClick(); };
-  editor_.ckSSR.onClick = [this] { ckSSRClick(); };
+  editor_.travelSlider.onChange = [this] { rztrAngleChange(); };
+  editor_.neutralSlider.onChange = [this] { rztrNeutralChange(); };
+  editor_.dampingSlider.onChange = [this] { rztrDampingChange(); };
+  editor_.pwmPowerSlider.onChange = [this] { rztrPWMChange(); };
+  editor_.sensitivitySlider.onChange = [this] { rztrSensiChange(); };
+  editor_.ppmRangeSlider.onChange = [this] { rztrPPMChange(); };
+  editor_.reducedPwmPowerSlider.onChange = [this] { rztr3Change(); };
+  editor_.protectionTimeSlider.onChange = [this] { rztr2Change(); };
+  editor_.overloadBox.onClick = [this] { ckOLproClick(); };
+  editor_.futabaSrBox.onClick = [this] { ckNBClick(); };
+  editor_.sanwaSrBox.onClick = [this] { ckSSRClick(); };
 }
 
 void EditorRules::showInitialValues() {
@@ -37,42 +37,48 @@ void EditorRules::showInitialValues() {
 }
 
 void EditorRules::rztrAngleChange() {
-  editor_.lbl2.setText("Travel Range: " + std::to_string(editor_.rztrAngle.position()));
+  editor_.travelLabel.setText("Travel Range: " + std::to_string(editor_.travelSlider.position()));
 }
 
 void EditorRules::rztrNeutralChange() {
-  editor_.lbl6.setText("Servo Neutral: " + std::to_string(editor_.rztrNeutral.position()));
+  editor_.neutralLabel.setText("Servo Neutral: " +
+                               std::to_string(editor_.neutralSlider.position()));
 }
 
 void EditorRules::rztrDampingChange() {
-  editor_.lbl4.setText("Damping Factor: " + std::to_string(editor_.rztrDamping.position()));
+  editor_.dampingLabel.setText("Damping Factor: " +
+                               std::to_string(editor_.dampingSlider.position()));
 }
 
 void EditorRules::rztrPWMChange() {
-  editor_.lbl3.setText(
-      "PWM Power: " + pwmPercentText(editor_.rztrPWM.position(), host_.decimalSeparator()) + " %");
+  editor_.pwmPowerLabel.setText(
+      "PWM Power: " + pwmPercentText(editor_.pwmPowerSlider.position(), host_.decimalSeparator()) +
+      " %");
 }
 
 void EditorRules::rztrSensiChange() {
-  editor_.lbl5.setText("Sensitivity: " + sensitivityName(editor_.rztrSensi.position()));
+  editor_.sensitivityLabel.setText("Sensitivity: " +
+                                   sensitivityName(editor_.sensitivitySlider.position()));
 }
 
 void EditorRules::rztrPPMChange() {
-  editor_.lbl1.setText(ppmRangeLabel(editor_.rztrPPM.position()));
+  editor_.ppmRangeLabel.setText(ppmRangeText(editor_.ppmRangeSlider.position()));
 }
 
 void EditorRules::rztr3Change() {
-  editor_.lbl13.setText(
-      "PWM Power: " + pwmPercentText(editor_.rztr3.position(), host_.decimalSeparator()) + " %");
+  editor_.reducedPwmPowerLabel.setText(
+      "PWM Power: " +
+      pwmPercentText(editor_.reducedPwmPowerSlider.position(), host_.decimalSeparator()) + " %");
 }
 
 void EditorRules::rztr2Change() {
-  editor_.lbl12.setText(
-      "ProPTL: " + protectionTimeText(editor_.rztr2.position(), host_.decimalSeparator()) + " s");
+  editor_.protectionTimeLabel.setText(
+      "ProPTL: " +
+      protectionTimeText(editor_.protectionTimeSlider.position(), host_.decimalSeparator()) + " s");
 }
 
 void EditorRules::ckOLproClick() {
-  const bool on = editor_.ckOLpro.checked();
+  const bool on = editor_.overloadBox.checked();
   for (form::SpinEdit* edit : editor_.levelTimes)
     edit->setEnabled(on);
   for (form::SpinEdit* edit : editor_.levelPwms)
@@ -83,32 +89,32 @@ void EditorRules::ckNBClick() {
   // For the legacy servo FUTABA SR is a plain option without a range of its own.
   if (state_.family == device::ServoFamily::Legacy)
     return;
-  if (editor_.ckSSR.checked()) {
-    editor_.ckNB.setChecked(false);
+  if (editor_.sanwaSrBox.checked()) {
+    editor_.futabaSrBox.setChecked(false);
     return;
   }
-  if (editor_.ckNB.checked()) {
-    editor_.ckSSR.setEnabled(false);
-    editor_.lbl1.setText(kFutabaPpmRangeLabel);
+  if (editor_.futabaSrBox.checked()) {
+    editor_.sanwaSrBox.setEnabled(false);
+    editor_.ppmRangeLabel.setText(kFutabaPpmRangeText);
     scaleTravel(0.5);
   } else {
-    editor_.ckSSR.setEnabled(true);
+    editor_.sanwaSrBox.setEnabled(true);
     rztrPPMChange();
     scaleTravel(2);
   }
 }
 
 void EditorRules::ckSSRClick() {
-  if (editor_.ckNB.checked()) {
-    editor_.ckSSR.setChecked(false);
+  if (editor_.futabaSrBox.checked()) {
+    editor_.sanwaSrBox.setChecked(false);
     return;
   }
-  if (editor_.ckSSR.checked()) {
-    editor_.ckNB.setEnabled(false);
-    editor_.lbl1.setText(kSanwaPpmRangeLabel);
+  if (editor_.sanwaSrBox.checked()) {
+    editor_.futabaSrBox.setEnabled(false);
+    editor_.ppmRangeLabel.setText(kSanwaPpmRangeText);
     scaleTravel(kSanwaTravelFactor);
   } else {
-    editor_.ckNB.setEnabled(true);
+    editor_.futabaSrBox.setEnabled(true);
     rztrPPMChange();
     scaleTravel(kSanwaTravelRestoreFactor);
   }
@@ -116,8 +122,8 @@ void EditorRules::ckSSRClick() {
 
 // The result goes through the travel bar, so its range applies and its label follows.
 void EditorRules::scaleTravel(double factor) {
-  editor_.rztrAngle.setPosition(
-      static_cast<int>(std::trunc(editor_.rztrAngle.position() * factor)));
+  editor_.travelSlider.setPosition(
+      static_cast<int>(std::trunc(editor_.travelSlider.position() * factor)));
 }
 
 }  // namespace servotune::params

@@ -23,18 +23,18 @@ int sensitivityFrom(std::uint8_t code) {
 void decodeLegacy(LegacyBlock block, EditorForm& editor, form::MainForm& form) {
   editor.setUpFullPage(kLegacyFullPage);
   enableServiceButtons(form, false, false);
-  editor.rztrNeutral.setPosition(block[kNeutralByte] - kNeutralBias);
-  editor.rztrAngle.setPosition(block[kTravelByte]);
-  editor.rztrDamping.setPosition(block[kDampingByte]);
-  editor.rztrPWM.setPosition(block[kPwmByte]);
-  editor.rztrSensi.setPosition(sensitivityFrom(block[kSensitivityByte]));
-  editor.ckSoftStart.setChecked(block[kSoftStartByte] <= kSoftStartOn);
+  editor.neutralSlider.setPosition(block[kNeutralByte] - kNeutralBias);
+  editor.travelSlider.setPosition(block[kTravelByte]);
+  editor.dampingSlider.setPosition(block[kDampingByte]);
+  editor.pwmPowerSlider.setPosition(block[kPwmByte]);
+  editor.sensitivitySlider.setPosition(sensitivityFrom(block[kSensitivityByte]));
+  editor.softStartBox.setChecked(block[kSoftStartByte] <= kSoftStartOn);
   const std::uint8_t flags = block[kFlagByte];
-  editor.ckInv.setChecked((flags & kFlagInversion) != 0);
-  editor.ckNB.setChecked((flags & kFlagFutaba) != 0);
-  editor.cbbLostPPM.setItemIndex((flags & kFlagLostHold) != 0 ? 1 : 0);
+  editor.inversionBox.setChecked((flags & kFlagInversion) != 0);
+  editor.futabaSrBox.setChecked((flags & kFlagFutaba) != 0);
+  editor.lostSignalList.setItemIndex((flags & kFlagLostHold) != 0 ? 1 : 0);
   // Overload protection is always on for this family; checking the box enables the levels.
-  editor.ckOLpro.setChecked(true);
+  editor.overloadBox.setChecked(true);
   for (int level = 0; level < 3; ++level) {
     editor.levelPwms[level]->setValue(pwmPercentFromByte(block[kLevelPwmBytes[level]]));
     editor.levelTimes[level]->setValue(legacySecondsFromByte(block[kLevelTimeBytes[level]]));
@@ -42,22 +42,22 @@ void decodeLegacy(LegacyBlock block, EditorForm& editor, form::MainForm& form) {
 }
 
 void encodeLegacy(const EditorForm& editor, MutableLegacyBlock block) {
-  const auto travel = static_cast<std::uint8_t>(editor.rztrAngle.position());
+  const auto travel = static_cast<std::uint8_t>(editor.travelSlider.position());
   block[kTravelCopyByte] = travel;
   block[kTravelByte] = travel;
-  const int neutral = editor.rztrNeutral.position();
+  const int neutral = editor.neutralSlider.position();
   block[kNeutralByte] = static_cast<std::uint8_t>((neutral + kNeutralBias) & 0xFF);
   block[kNeutralCompanionByte] =
       static_cast<std::uint8_t>((neutral + kNeutralCompanionBias) & 0xFF);
-  block[kDampingByte] = static_cast<std::uint8_t>(editor.rztrDamping.position());
-  block[kPwmByte] = static_cast<std::uint8_t>(editor.rztrPWM.position());
-  const int sensitivity = editor.rztrSensi.position();
+  block[kDampingByte] = static_cast<std::uint8_t>(editor.dampingSlider.position());
+  block[kPwmByte] = static_cast<std::uint8_t>(editor.pwmPowerSlider.position());
+  const int sensitivity = editor.sensitivitySlider.position();
   block[kSensitivityByte] =
       kSensitivityCodes[sensitivity >= 0 && sensitivity <= 2 ? sensitivity : 3];
-  block[kSoftStartByte] = editor.ckSoftStart.checked() ? kSoftStartOn : kSoftStartOff;
-  setFlag(block[kFlagByte], kFlagInversion, editor.ckInv.checked());
-  setFlag(block[kFlagByte], kFlagFutaba, editor.ckNB.checked());
-  setFlag(block[kFlagByte], kFlagLostHold, editor.cbbLostPPM.itemIndex() == 1);
+  block[kSoftStartByte] = editor.softStartBox.checked() ? kSoftStartOn : kSoftStartOff;
+  setFlag(block[kFlagByte], kFlagInversion, editor.inversionBox.checked());
+  setFlag(block[kFlagByte], kFlagFutaba, editor.futabaSrBox.checked());
+  setFlag(block[kFlagByte], kFlagLostHold, editor.lostSignalList.itemIndex() == 1);
   for (int level = 0; level < 3; ++level) {
     block[kLevelPwmBytes[level]] = pwmByteFromPercent(editor.levelPwms[level]->value());
     block[kLevelTimeBytes[level]] = legacyByteFromSeconds(editor.levelTimes[level]->value());

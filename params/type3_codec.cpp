@@ -25,28 +25,28 @@ void showRadioSystem(Type3Block block, EditorForm& editor) {
   const bool futaba = (flags & kFlagFutaba) != 0;
   const bool sanwa = !futaba && (flags & kFlagSanwa) != 0;
   if (futaba) {
-    editor.ckSSR.setChecked(false);
-    editor.ckNB.setChecked(true);
+    editor.sanwaSrBox.setChecked(false);
+    editor.futabaSrBox.setChecked(true);
   } else {
-    editor.ckNB.setChecked(false);
-    editor.ckSSR.setChecked(sanwa);
+    editor.futabaSrBox.setChecked(false);
+    editor.sanwaSrBox.setChecked(sanwa);
   }
-  editor.ckNB.setEnabled(!sanwa);
-  editor.ckSSR.setEnabled(!futaba);
+  editor.futabaSrBox.setEnabled(!sanwa);
+  editor.sanwaSrBox.setEnabled(!futaba);
   if (futaba) {
-    editor.lbl1.setText(kFutabaPpmRangeLabel);
+    editor.ppmRangeLabel.setText(kFutabaPpmRangeText);
   } else if (sanwa) {
-    editor.lbl1.setText(kSanwaPpmRangeLabel);
+    editor.ppmRangeLabel.setText(kSanwaPpmRangeText);
   } else {
-    editor.rztrPPM.setPosition(rangeSelector(readWord(block, kPpmUpperLimitWord)));
-    editor.lbl1.setText(ppmRangeLabel(editor.rztrPPM.position()));
+    editor.ppmRangeSlider.setPosition(rangeSelector(readWord(block, kPpmUpperLimitWord)));
+    editor.ppmRangeLabel.setText(ppmRangeText(editor.ppmRangeSlider.position()));
   }
 }
 
 // Checking or clearing the box enables or greys the level edits through the editor's rule.
 void showOverload(Type3Block block, EditorForm& editor) {
   const bool on = (block[kFlagByte] & kFlagOverload) != 0;
-  editor.ckOLpro.setChecked(on);
+  editor.overloadBox.setChecked(on);
   if (!on)
     return;
   for (int level = 0; level < 3; ++level) {
@@ -69,15 +69,15 @@ int sensitivityFrom(std::uint8_t byte) {
 void writeRadioSystem(const EditorForm& editor, MutableType3Block block) {
   std::uint8_t& flags = block[kFlagByte];
   PpmLimits limits;
-  if (editor.ckNB.checked()) {
+  if (editor.futabaSrBox.checked()) {
     flags |= kFlagFutaba;
     limits = kFutabaLimits;
-  } else if (editor.ckSSR.checked()) {
+  } else if (editor.sanwaSrBox.checked()) {
     flags |= kFlagSanwa;
     limits = kSanwaLimits;
   } else {
     flags &= static_cast<std::uint8_t>(~(kFlagFutaba | kFlagSanwa));
-    const int selector = editor.rztrPPM.position();
+    const int selector = editor.ppmRangeSlider.position();
     limits = kRangeLimits[selector == 0 || selector == 1 ? selector : 2];
   }
   writeWord(block, kPpmUpperLimitWord, limits.upper);
@@ -85,7 +85,7 @@ void writeRadioSystem(const EditorForm& editor, MutableType3Block block) {
 }
 
 void writeOverload(const EditorForm& editor, MutableType3Block block) {
-  if (!editor.ckOLpro.checked()) {
+  if (!editor.overloadBox.checked()) {
     block[kFlagByte] &= static_cast<std::uint8_t>(~kFlagOverload);
     return;
   }
@@ -98,7 +98,7 @@ void writeOverload(const EditorForm& editor, MutableType3Block block) {
 
 void writeLostSignal(const EditorForm& editor, MutableType3Block block) {
   std::uint8_t& flags = block[kFlagByte];
-  switch (editor.cbbLostPPM.itemIndex()) {
+  switch (editor.lostSignalList.itemIndex()) {
     case 0:
       flags &= static_cast<std::uint8_t>(~(kFlagLostHold | kFlagLostNeutral));
       break;
@@ -116,40 +116,40 @@ void decodeType3(Type3Block block, EditorForm& editor, form::MainForm& form,
   editor.setUpFullPage(kType3FullPage);
   enableServiceButtons(form, productionDateOk, productionDateOk);
   const std::uint8_t flags = block[kFlagByte];
-  editor.ckSoftStart.setChecked((flags & kFlagSoftStart) != 0);
+  editor.softStartBox.setChecked((flags & kFlagSoftStart) != 0);
   showRadioSystem(block, editor);
-  editor.ckInv.setChecked((flags & kFlagInversion) != 0);
+  editor.inversionBox.setChecked((flags & kFlagInversion) != 0);
   showOverload(block, editor);
-  editor.cbbLostPPM.setItemIndex(lostSignalIndex(flags));
+  editor.lostSignalList.setItemIndex(lostSignalIndex(flags));
   // The radio-system rules may have rescaled the travel above; the block has the last word.
-  editor.rztrAngle.setPosition(block[kTravelByte]);
-  editor.rztrNeutral.setPosition(block[kNeutralByte] - kNeutralBias);
-  editor.rztrSensi.setPosition(sensitivityFrom(block[kSensitivityByte]));
+  editor.travelSlider.setPosition(block[kTravelByte]);
+  editor.neutralSlider.setPosition(block[kNeutralByte] - kNeutralBias);
+  editor.sensitivitySlider.setPosition(sensitivityFrom(block[kSensitivityByte]));
   const int set = (block[kDisplaySelectorByte] & kDisplaySecondSetBit) != 0 ? 1 : 0;
-  editor.rztrPWM.setPosition(block[kPwmBytes[set]]);
-  editor.rztrDamping.setPosition(readWord(block, kDampingWords[set]));
+  editor.pwmPowerSlider.setPosition(block[kPwmBytes[set]]);
+  editor.dampingSlider.setPosition(readWord(block, kDampingWords[set]));
 }
 
 void encodeType3(const EditorForm& editor, MutableType3Block block) {
-  setFlag(block[kFlagByte], kFlagSoftStart, editor.ckSoftStart.checked());
+  setFlag(block[kFlagByte], kFlagSoftStart, editor.softStartBox.checked());
   writeRadioSystem(editor, block);
-  const auto travel = static_cast<std::uint8_t>(editor.rztrAngle.position());
+  const auto travel = static_cast<std::uint8_t>(editor.travelSlider.position());
   block[kTravelByte] = travel;
   block[kTravelCopyByte] = travel;
-  block[kFlagByte] =
-      applyInversion(block[kFlagByte], editor.ckInv.checked(), kFlagInversion, kFlagInversionTwin);
+  block[kFlagByte] = applyInversion(block[kFlagByte], editor.inversionBox.checked(), kFlagInversion,
+                                    kFlagInversionTwin);
   writeOverload(editor, block);
   writeLostSignal(editor, block);
   block[kNeutralByte] =
-      static_cast<std::uint8_t>((editor.rztrNeutral.position() + kNeutralBias) & 0xFF);
+      static_cast<std::uint8_t>((editor.neutralSlider.position() + kNeutralBias) & 0xFF);
   block[kSensitivityByte] =
-      static_cast<std::uint8_t>(((editor.rztrSensi.position() + 1) * 16) & 0xFF);
-  const int pwm = editor.rztrPWM.position();
+      static_cast<std::uint8_t>(((editor.sensitivitySlider.position() + 1) * 16) & 0xFF);
+  const int pwm = editor.pwmPowerSlider.position();
   for (std::size_t pwmByte : kPwmBytes)
     block[pwmByte] = static_cast<std::uint8_t>(pwm & 0xFF);
   block[kPwmBytes[3]] = static_cast<std::uint8_t>((pwm - kSet4PwmOffset) & 0xFF);
   for (std::size_t dampingWord : kDampingWords)
-    writeWord(block, dampingWord, editor.rztrDamping.position());
+    writeWord(block, dampingWord, editor.dampingSlider.position());
 }
 
 }  // namespace servotune::params

@@ -35,7 +35,7 @@ std::string sensitivityName(int position) {
   return pick(kNames, position);
 }
 
-std::string ppmRangeLabel(int selector) {
+std::string ppmRangeText(int selector) {
   static constexpr std::array<const char*, 3> kRanges = {
       "PPM Range: 500~2500 us", "PPM Range: 900~2100 us", "PPM Range: 1100~1900 us"};
   return pick(kRanges, selector);

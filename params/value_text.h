@@ -13,9 +13,9 @@ std::string protectionTimeText(int position, char decimalSeparator);
 // "Ultra High", "High", "Medium", "Low" for positions 0 to 3.
 std::string sensitivityName(int position);
 // "PPM Range: 500~2500 us", "...900~2100 us", "...1100~1900 us" for selector positions 0 to 2.
-std::string ppmRangeLabel(int selector);
+std::string ppmRangeText(int selector);
 // The fixed ranges of the two radio systems.
-constexpr const char* kFutabaPpmRangeLabel = "PPM Range: 450~1050 us";
-constexpr const char* kSanwaPpmRangeLabel = "PPM Range: 130~470 us";
+constexpr const char* kFutabaPpmRangeText = "PPM Range: 450~1050 us";
+constexpr const char* kSanwaPpmRangeText = "PPM Range: 130~470 us";
 
 }  // namespace servotune::params

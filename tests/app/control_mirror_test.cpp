@@ -28,31 +28,31 @@ TEST(ControlMirror, TrackBarFollowsTheModelAndTheUser) {
   auto* power = rig.widget<QSlider>("rztrPWM");
   auto* label = rig.widget<QLabel>("lbl3");
 
-  rig.core.editor.rztrPWM.setPosition(255);
+  rig.core.editor.pwmPowerSlider.setPosition(255);
   EXPECT_EQ(power->value(), 255);
   EXPECT_EQ(label->text(), "PWM Power: 100.0 %");
 
   power->setValue(128);
-  EXPECT_EQ(rig.core.editor.rztrPWM.position(), 128);
+  EXPECT_EQ(rig.core.editor.pwmPowerSlider.position(), 128);
   EXPECT_EQ(label->text(), "PWM Power: 50.2 %");
 
   auto* travel = rig.widget<QSlider>("rztrAngle");
-  rig.core.editor.rztrAngle.setRange(130, 255);
+  rig.core.editor.travelSlider.setRange(130, 255);
   EXPECT_EQ(travel->minimum(), 130);
   EXPECT_EQ(travel->value(), 130);
 }
 
 TEST(ControlMirror, CheckBoxClicksRunTheRulesAndShowTheirEffects) {
   WindowRig rig;
-  rig.core.editor.rztrAngle.setPosition(201);
+  rig.core.editor.travelSlider.setPosition(201);
   auto* futaba = rig.widget<QCheckBox>("ckNB");
 
   clickBox(futaba);
-  EXPECT_TRUE(rig.core.editor.ckNB.checked());
+  EXPECT_TRUE(rig.core.editor.futabaSrBox.checked());
   EXPECT_EQ(rig.widget<QSlider>("rztrAngle")->value(), 100);
   EXPECT_FALSE(rig.widget<QCheckBox>("ckSSR")->isEnabled());
 
-  rig.core.editor.ckNB.setChecked(false);
+  rig.core.editor.futabaSrBox.setChecked(false);
   EXPECT_FALSE(futaba->isChecked());
   EXPECT_EQ(rig.widget<QSlider>("rztrAngle")->value(), 200);
   EXPECT_TRUE(rig.widget<QCheckBox>("ckSSR")->isEnabled());
@@ -71,14 +71,14 @@ TEST(ControlMirror, SpinEditsShowTheirFormatAndDecodedValuesAsTheyCome) {
   clickBox(rig.widget<QCheckBox>("ckOLpro"));
   EXPECT_TRUE(time->isEnabled());
 
-  rig.core.editor.edtL3Time.setValue(19.6);
+  rig.core.editor.level3TimeEdit.setValue(19.6);
   EXPECT_EQ(time->text(), "19.6 S");
-  EXPECT_DOUBLE_EQ(rig.core.editor.edtL3Time.value(), 19.6);
+  EXPECT_DOUBLE_EQ(rig.core.editor.level3TimeEdit.value(), 19.6);
 
   power->setValue(45.5);
-  EXPECT_DOUBLE_EQ(rig.core.editor.edtL1PWM.value(), 45.5);
+  EXPECT_DOUBLE_EQ(rig.core.editor.level1PwmEdit.value(), 45.5);
   power->setValue(10);
-  EXPECT_DOUBLE_EQ(rig.core.editor.edtL1PWM.value(), 29);
+  EXPECT_DOUBLE_EQ(rig.core.editor.level1PwmEdit.value(), 29);
 }
 
 TEST(ControlMirror, DropDownListFollowsItsItemsAndTheUsersChoice) {
@@ -87,12 +87,12 @@ TEST(ControlMirror, DropDownListFollowsItsItemsAndTheUsersChoice) {
   ASSERT_EQ(list->count(), 3);
   QTest::keyClick(list, Qt::Key_Down);
   QTest::keyClick(list, Qt::Key_Down);
-  EXPECT_EQ(rig.core.editor.cbbLostPPM.itemIndex(), 2);
+  EXPECT_EQ(rig.core.editor.lostSignalList.itemIndex(), 2);
 
-  rig.core.editor.cbbLostPPM.deleteItem(2);
+  rig.core.editor.lostSignalList.deleteItem(2);
   EXPECT_EQ(list->count(), 2);
   EXPECT_EQ(list->currentIndex(), -1);
-  EXPECT_EQ(rig.core.editor.cbbLostPPM.itemIndex(), -1);
+  EXPECT_EQ(rig.core.editor.lostSignalList.itemIndex(), -1);
 }
 
 TEST(ControlMirror, LogFollowsAppendReplaceAndClear) {

@@ -86,10 +86,10 @@ TEST(MainWindow, AnnouncesAnAdapterPluggedBeforeStartOnceTheLoopRuns) {
 TEST(MainWindow, ReadFillsThePageFromTheServo) {
   WindowRig rig;
   rig.attach(ServoFamily::Type3);
-  const int servoTravel = rig.core.editor.rztrAngle.position();
+  const int servoTravel = rig.core.editor.travelSlider.position();
   auto* travel = rig.widget<QSlider>("rztrAngle");
   travel->setValue(servoTravel == 5 ? 6 : 5);
-  ASSERT_NE(rig.core.editor.rztrAngle.position(), servoTravel);
+  ASSERT_NE(rig.core.editor.travelSlider.position(), servoTravel);
 
   QTest::mouseClick(rig.widget<QAbstractButton>("imgRead"), Qt::LeftButton);
 

@@ -14,13 +14,13 @@ TEST(CliSettings, ApplyInOrderThroughTheWindowsRules) {
   EditorFixture f;
   EXPECT_EQ(cli::applySetting(f.editor, ServoFamily::Type3, "travel=201"), "");
   EXPECT_EQ(cli::applySetting(f.editor, ServoFamily::Type3, "futaba_sr=true"), "");
-  EXPECT_EQ(f.editor.rztrAngle.position(), 100);
-  EXPECT_FALSE(f.editor.ckSSR.enabled());
+  EXPECT_EQ(f.editor.travelSlider.position(), 100);
+  EXPECT_FALSE(f.editor.sanwaSrBox.enabled());
   EXPECT_EQ(cli::applySetting(f.editor, ServoFamily::Type3, "overload_protection=on"), "");
   EXPECT_EQ(cli::applySetting(f.editor, ServoFamily::Type3, "level2_time=7.5"), "");
-  EXPECT_EQ(f.editor.edtL2Time.value(), 7.5);
+  EXPECT_EQ(f.editor.level2TimeEdit.value(), 7.5);
   EXPECT_EQ(cli::applySetting(f.editor, ServoFamily::Type3, "ppm_range=2"), "");
-  EXPECT_EQ(f.editor.rztrPPM.position(), 2);
+  EXPECT_EQ(f.editor.ppmRangeSlider.position(), 2);
 }
 
 TEST(CliSettings, RefuseWhatTheWindowWouldNotAcceptAndChangeNothing) {
@@ -47,12 +47,12 @@ TEST(CliSettings, RefuseWhatTheWindowWouldNotAcceptAndChangeNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.assignment);
     EditorFixture f(c.family);
-    f.editor.ckOLpro.setChecked(c.overloadOn);
+    f.editor.overloadBox.setChecked(c.overloadOn);
     const std::string reason = cli::applySetting(f.editor, c.family, c.assignment);
     EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
-    EXPECT_EQ(f.editor.rztrAngle.position(), 22);
-    EXPECT_EQ(f.editor.edtL1Time.value(), 1.5);
-    EXPECT_EQ(f.editor.rztr2.position(), 60);
+    EXPECT_EQ(f.editor.travelSlider.position(), 22);
+    EXPECT_EQ(f.editor.level1TimeEdit.value(), 1.5);
+    EXPECT_EQ(f.editor.protectionTimeSlider.position(), 60);
   }
 }
 

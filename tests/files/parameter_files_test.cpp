@@ -57,7 +57,7 @@ class ParameterFilesTest : public ::testing::Test {
 TEST_F(ParameterFilesTest, AType3FileOpensOnAType4ServosReducedPage) {
   Rig writer;
   writer.attach(ServoFamily::Type3);
-  writer.core.editor.rztrPWM.setPosition(250);
+  writer.core.editor.pwmPowerSlider.setPosition(250);
   save(writer, path("servo.svo"));
   EXPECT_EQ(writer.host.saveFilters, (std::vector<std::string>{kSaveDialogFilter}));
   ASSERT_EQ(contents(path("servo.svo")).size(), 95u);
@@ -67,7 +67,7 @@ TEST_F(ParameterFilesTest, AType3FileOpensOnAType4ServosReducedPage) {
   const std::size_t lines = reader.log().size();
   open(reader, path("servo.svo"));
   EXPECT_EQ(reader.host.openFilters, (std::vector<std::string>{kOpenDialogFilter}));
-  EXPECT_EQ(reader.core.editor.rztr3.position(), 250);
+  EXPECT_EQ(reader.core.editor.reducedPwmPowerSlider.position(), 250);
   EXPECT_EQ(reader.log().size(), lines);
 }
 
@@ -85,12 +85,12 @@ TEST_F(ParameterFilesTest, WrongSizesAreRefusedAndChangeNothing) {
     if (c.family != ServoFamily::None)
       rig.attach(c.family);
     const auto block = rig.core.state.workingBlock;
-    const int travel = rig.core.editor.rztrAngle.position();
+    const int travel = rig.core.editor.travelSlider.position();
     write(path("wrong.svo"), std::vector<std::uint8_t>(c.size, 0x33));
     open(rig, path("wrong.svo"));
     EXPECT_EQ(rig.log().back(), "Incorrect config file,please check it.");
     EXPECT_EQ(rig.core.state.workingBlock, block);
-    EXPECT_EQ(rig.core.editor.rztrAngle.position(), travel);
+    EXPECT_EQ(rig.core.editor.travelSlider.position(), travel);
   }
 }
 
@@ -100,10 +100,10 @@ TEST_F(ParameterFilesTest, WithoutAServoAFileOnlyFillsTheWorkingBlock) {
   for (std::size_t i = 0; i < bytes.size(); ++i)
     bytes[i] = static_cast<std::uint8_t>(i + 1);
   write(path("any.svo"), bytes);
-  const int travel = rig.core.editor.rztrAngle.position();
+  const int travel = rig.core.editor.travelSlider.position();
   open(rig, path("any.svo"));
   EXPECT_EQ(rig.log().size(), 1u);
-  EXPECT_EQ(rig.core.editor.rztrAngle.position(), travel);
+  EXPECT_EQ(rig.core.editor.travelSlider.position(), travel);
   EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), rig.core.state.workingBlock.begin()));
 
   // With no servo Save has no encoder and leaves an empty file, which opens as wrong.
@@ -125,7 +125,7 @@ TEST_F(ParameterFilesTest, SaveBuildsOnTheWorkingBlockNotOnTheServo) {
     EXPECT_EQ(saved[i], 0) << "byte " << i;
 
   // Saving again replaces the file without a question; a name without extension stays so.
-  rig.core.editor.rztrAngle.setPosition(90);
+  rig.core.editor.travelSlider.setPosition(90);
   save(rig, path("fresh.svo"));
   EXPECT_EQ(contents(path("fresh.svo"))[4], 90);
   EXPECT_TRUE(rig.host.questions.empty());
@@ -134,7 +134,7 @@ TEST_F(ParameterFilesTest, SaveBuildsOnTheWorkingBlockNotOnTheServo) {
 TEST_F(ParameterFilesTest, SaveAfterALegacyWriteStoresTheEncodedBlock) {
   Rig rig;
   rig.attach(ServoFamily::Legacy);
-  rig.core.editor.rztrDamping.setPosition(55);
+  rig.core.editor.dampingSlider.setPosition(55);
   rig.core.form.writeButton.click();
   ASSERT_EQ(rig.log().back(), "Success write parameter!");
   save(rig, path("legacy.svo"));
@@ -147,8 +147,8 @@ TEST_F(ParameterFilesTest, SaveAfterALegacyWriteStoresTheEncodedBlock) {
   Rig other;
   other.attach(ServoFamily::Legacy);
   open(other, path("legacy.svo"));
-  EXPECT_EQ(other.core.editor.rztrDamping.position(), 55);
-  EXPECT_EQ(other.core.editor.rztrAngle.position(), rig.core.editor.rztrAngle.position());
+  EXPECT_EQ(other.core.editor.dampingSlider.position(), 55);
+  EXPECT_EQ(other.core.editor.travelSlider.position(), rig.core.editor.travelSlider.position());
 }
 
 TEST_F(ParameterFilesTest, CancelledDialogsChangeNothing) {

@@ -44,9 +44,9 @@ TEST_P(CodecRoundTrip, KeepsEveryByteTheCodecDoesNotOwn) {
       block[i] = static_cast<std::uint8_t>(i * 37 + seed * 101 + 11);
     const std::vector<std::uint8_t> before = block;
     f.codec.decode(trip.family, block);
-    f.editor.ckInv.setChecked(seed % 2 == 0);
-    f.editor.ck1.setChecked(seed % 3 == 0);
-    f.editor.rztrAngle.setPosition(f.editor.rztrAngle.position() + seed);
+    f.editor.inversionBox.setChecked(seed % 2 == 0);
+    f.editor.reducedInversionBox.setChecked(seed % 3 == 0);
+    f.editor.travelSlider.setPosition(f.editor.travelSlider.position() + seed);
     f.codec.encode(trip.family, block);
     const std::set<std::size_t> owned = ownedBytes(trip.family);
     for (std::size_t i = 0; i < block.size(); ++i) {
@@ -63,13 +63,13 @@ TEST_P(CodecRoundTrip, ABlockTheEditorWroteDecodesAndEncodesToItself) {
   EditorFixture writer(trip.family);
   std::vector<std::uint8_t> written(trip.size, 0x5A);
   writer.codec.decode(trip.family, written);
-  writer.editor.ckOLpro.setChecked(true);
-  writer.editor.edtL2PWM.enterValue(77.7);
-  writer.editor.edtL3Time.enterValue(8.4);
-  writer.editor.rztrPWM.setPosition(180);
-  writer.editor.rztr3.setPosition(181);
-  writer.editor.rztrSensi.setPosition(3);
-  writer.editor.cbbLostPPM.setItemIndex(1);
+  writer.editor.overloadBox.setChecked(true);
+  writer.editor.level2PwmEdit.enterValue(77.7);
+  writer.editor.level3TimeEdit.enterValue(8.4);
+  writer.editor.pwmPowerSlider.setPosition(180);
+  writer.editor.reducedPwmPowerSlider.setPosition(181);
+  writer.editor.sensitivitySlider.setPosition(3);
+  writer.editor.lostSignalList.setItemIndex(1);
   writer.codec.encode(trip.family, written);
 
   EditorFixture reader(trip.family);

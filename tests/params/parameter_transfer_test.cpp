@@ -50,7 +50,7 @@ TEST(Read, ShowsTheType3ServosBlockAndInformation) {
   rig.clock.pauses.clear();
   rig.core.form.readButton.click();
   EXPECT_EQ(lastLine(rig), "Success read parameter!");
-  EXPECT_EQ(rig.core.editor.rztrAngle.position(), 123);
+  EXPECT_EQ(rig.core.editor.travelSlider.position(), 123);
   EXPECT_EQ(rig.core.form.firmwareLabel.text(), "Firmware: V010105");
   EXPECT_EQ(rig.core.form.servoNameLabel.text(), "Servo Name: ST-3015 ");
   EXPECT_EQ(rig.core.form.manufactureLabel.text(), "Manufacture: 2019/4/15");
@@ -67,7 +67,7 @@ TEST(Read, ShowsTheType4ServoOnTheReducedPageAndLocksDefault) {
   servo(rig).parameterBlock()[54] = 45;
   rig.core.form.readButton.click();
   EXPECT_EQ(lastLine(rig), "Success read parameter!");
-  EXPECT_EQ(rig.core.editor.rztr2.position(), 45);
+  EXPECT_EQ(rig.core.editor.protectionTimeSlider.position(), 45);
   EXPECT_EQ(rig.core.state.servoName, "ST-4020 ");
   EXPECT_FALSE(rig.core.form.defaultButton.enabled());
 }
@@ -78,12 +78,12 @@ TEST(Read, OfAType2ServoOnlyNamesItsFirmware) {
   rig.plugAdapter();
   rig.tick(2);
   const std::size_t lines = rig.log().size();
-  const int travel = rig.core.editor.rztrAngle.position();
+  const int travel = rig.core.editor.travelSlider.position();
   rig.core.form.readButton.click();
   EXPECT_EQ(rig.core.state.family, ServoFamily::Type2);
   EXPECT_EQ(rig.core.form.firmwareLabel.text(), "Firmware: V020100");
   EXPECT_EQ(rig.log().size(), lines);
-  EXPECT_EQ(rig.core.editor.rztrAngle.position(), travel);
+  EXPECT_EQ(rig.core.editor.travelSlider.position(), travel);
 }
 
 TEST(Read, ReadsTheLegacyBlockWithoutIdentifying) {
@@ -93,7 +93,7 @@ TEST(Read, ReadsTheLegacyBlockWithoutIdentifying) {
   rig.sim.adapter().clearCommands();
   rig.core.form.readButton.click();
   EXPECT_EQ(lastLine(rig), "Success read parameter!");
-  EXPECT_EQ(rig.core.editor.rztrDamping.position(), 77);
+  EXPECT_EQ(rig.core.editor.dampingSlider.position(), 77);
   ASSERT_EQ(rig.sim.adapter().commands().size(), 1u);
   const device::Report& read = rig.sim.adapter().commands()[0];
   EXPECT_EQ(read[device::kCommandByte], device::kCmdMemoryRead);
@@ -151,8 +151,8 @@ TEST(Write, SendsTheEditorsFieldsOverTheServosOwnBytes) {
   rig.attach(ServoFamily::Type3);
   const std::vector<std::uint8_t> before(servo(rig).parameterBlock().begin(),
                                          servo(rig).parameterBlock().end());
-  rig.core.editor.rztrAngle.setPosition(99);
-  rig.core.editor.ckOLpro.setChecked(false);
+  rig.core.editor.travelSlider.setPosition(99);
+  rig.core.editor.overloadBox.setChecked(false);
   servo(rig).parameterBlock()[53] = 17;  // changed on the servo since it was shown
   servo(rig).parameterBlock()[30] = 0xEE;
   rig.core.form.writeButton.click();
@@ -196,8 +196,8 @@ TEST(Write, FailuresAtEachExchangeGiveTheirLines) {
 TEST(Write, SendsALegacyBlockAsOneFrameAndKeepsTheBlockForSave) {
   Rig rig;
   rig.attach(ServoFamily::Legacy);
-  rig.core.editor.rztrDamping.setPosition(66);
-  rig.core.editor.ckInv.setChecked(true);
+  rig.core.editor.dampingSlider.setPosition(66);
+  rig.core.editor.inversionBox.setChecked(true);
   rig.sim.adapter().clearCommands();
   rig.core.form.writeButton.click();
   EXPECT_EQ(lastLine(rig), "Success write parameter!");
@@ -256,9 +256,9 @@ TEST(Default, SaysNothingWithoutAnAdapter) {
 
 TEST(PlugIn, ShowsTheNewServosBlockInTheEditor) {
   const std::pair<ServoFamily, std::function<int(const EditorForm&)>> cases[] = {
-      {ServoFamily::Type3, [](const EditorForm& e) { return e.rztrAngle.position(); }},
-      {ServoFamily::Type4, [](const EditorForm& e) { return e.rztr3.position(); }},
-      {ServoFamily::Legacy, [](const EditorForm& e) { return e.rztrAngle.position(); }},
+      {ServoFamily::Type3, [](const EditorForm& e) { return e.travelSlider.position(); }},
+      {ServoFamily::Type4, [](const EditorForm& e) { return e.reducedPwmPowerSlider.position(); }},
+      {ServoFamily::Legacy, [](const EditorForm& e) { return e.travelSlider.position(); }},
   };
   const int expected[] = {180, 220, 200};
   for (std::size_t i = 0; i < std::size(cases); ++i) {

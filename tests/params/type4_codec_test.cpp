@@ -18,16 +18,16 @@ TEST(Type4Codec, ShowsAndWritesTheReducedPage) {
   block[37] = 0x02;
   block[54] = 255;
   f.codec.decodeType4(block.data());
-  EXPECT_EQ(f.editor.rztr3.position(), 2);  // below the bar's range
-  EXPECT_EQ(f.editor.rztr2.position(), 255);
-  EXPECT_EQ(f.editor.lbl12.text(), "ProPTL: 25.5 s");
-  EXPECT_TRUE(f.editor.ck1.checked());
+  EXPECT_EQ(f.editor.reducedPwmPowerSlider.position(), 2);  // below the bar's range
+  EXPECT_EQ(f.editor.protectionTimeSlider.position(), 255);
+  EXPECT_EQ(f.editor.protectionTimeLabel.text(), "ProPTL: 25.5 s");
+  EXPECT_TRUE(f.editor.reducedInversionBox.checked());
   EXPECT_FALSE(f.form.defaultButton.enabled());
   EXPECT_TRUE(f.form.firmwareButton.enabled());
 
-  f.editor.rztr3.setPosition(220);
-  f.editor.rztr2.setPosition(30);
-  f.editor.ck1.setChecked(false);
+  f.editor.reducedPwmPowerSlider.setPosition(220);
+  f.editor.protectionTimeSlider.setPosition(30);
+  f.editor.reducedInversionBox.setChecked(false);
   const Block before = block;
   encodeType4(f.editor, block);
   EXPECT_EQ(block[18], 220);
