@@ -44,7 +44,7 @@ int run(QApplication& application, const Options& options) {
   app::MainWindow window(core);
   auto* dialog = new app::ConfirmDialog(&window);
   host.attach(&window, dialog, window.log());
-  core.FormCreate();
+  core.start();
 
   std::unique_ptr<app::SimulatorWindow> simulatorWindow;
   if (devices.simulator != nullptr) {

@@ -127,7 +127,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   pollTimer_->stop();
   if (deviceEvents_ != nullptr)
     deviceEvents_->setEnabled(false);
-  core_.FormDestroy();
+  core_.shutDown();
   event->accept();
 }
 

@@ -26,7 +26,7 @@ struct NullHost : form::Host {
 struct Attached {
   Attached() {
     sim.adapter().servo = sim::SimServo::make(device::ServoFamily::Type3);
-    core.FormCreate();
+    core.start();
     sim.plugAdapter();
     core.form.pollTimer.fire();
   }
@@ -48,19 +48,19 @@ void PollTickWithServoPresent(benchmark::State& state) {
 }
 BENCHMARK(PollTickWithServoPresent);
 
-void ReadTransaction95Bytes(benchmark::State& state) {
+void ReadMemory95Bytes(benchmark::State& state) {
   Attached rig;
   std::uint8_t block[device::kParameterBlockSize];
   for (auto _ : state) {
-    const bool ok = rig.core.transport.ReadTransaction(device::kCmdMemoryRead, 0,
-                                                       device::kParameterBlockSize, block);
+    const bool ok = rig.core.transport.readMemory(device::kCmdMemoryRead, 0,
+                                                  device::kParameterBlockSize, block);
     benchmark::DoNotOptimize(ok);
     benchmark::DoNotOptimize(block);
     rig.sim.adapter().clearCommands();
     rig.clock.pauses.clear();
   }
 }
-BENCHMARK(ReadTransaction95Bytes);
+BENCHMARK(ReadMemory95Bytes);
 
 }  // namespace
 

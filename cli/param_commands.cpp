@@ -124,7 +124,7 @@ int runDefault(const GlobalOptions& options) {
 class FileSession {
  public:
   explicit FileSession(const std::string& familyName) : core_(devices_, clock_, host_) {
-    core_.FormCreate();
+    core_.start();
     core_.state.family = device::familyFromName(familyName).value_or(device::ServoFamily::None);
   }
 

@@ -32,11 +32,11 @@ Session::Session(const GlobalOptions& options, std::ostream& logStream) : option
   core_ =
       std::make_unique<core::Core>(*controller_, clock_, host_, core::Settings::fromEnvironment());
   core_->form.log.subscribe([this, &logStream] { printLogChanges(core_->form.log, logStream); });
-  core_->FormCreate();
+  core_->start();
 }
 
 Session::~Session() {
-  core_->FormDestroy();
+  core_->shutDown();
   saveSimulatorState();
 }
 

@@ -30,16 +30,16 @@ Core::~Core() {
 
 void Core::wireDeviceEvents() {
   controller.setArrivalHandler([this](const device::DeviceInfo& device) {
-    guarded([&] { adapterLink.jv1Arrival(device); });
+    guarded([&] { adapterLink.deviceArrived(device); });
   });
   controller.setRemovalHandler([this](const device::DeviceInfo& device) {
-    guarded([&] { adapterLink.jv1DeviceUnplug(device); });
+    guarded([&] { adapterLink.deviceRemoved(device); });
   });
   controller.setMessageHandler([this](const std::string& text) { form.log.append(text); });
-  xs1.onError = [this](const std::string& caption, const std::string& text) {
+  cipher.onError = [this](const std::string& caption, const std::string& text) {
     host.showError(caption, text);
   };
-  form.pollTimer.onTimer = [this] { guarded([this] { poll.tmr1Timer(); }); };
+  form.pollTimer.onTimer = [this] { guarded([this] { poll.pollTick(); }); };
 }
 
 void Core::wireMainWindow() {
@@ -53,25 +53,23 @@ void Core::wireParameters() {
   poll.decoders.type3 = [this](const std::uint8_t* block) { codec.decodeType3(block); };
   poll.decoders.type4 = [this](const std::uint8_t* block) { codec.decodeType4(block); };
   poll.decoders.legacy = [this](const std::uint8_t* block) { codec.decodeLegacy(block); };
-  form.readButton.onClick = [this] { guarded([this] { parameters.imgReadClick(); }); };
-  form.writeButton.onClick = [this] { guarded([this] { parameters.img5Click(); }); };
-  form.defaultButton.onClick = [this] {
-    guarded([this] { parameters.vgcrnrbtnCornerButton9Click(); });
-  };
-  form.openButton.onClick = [this] { guarded([this] { parameterFiles.imgOpenClick(); }); };
-  form.saveButton.onClick = [this] { guarded([this] { parameterFiles.imgSaveClick(); }); };
+  form.readButton.onClick = [this] { guarded([this] { parameters.read(); }); };
+  form.writeButton.onClick = [this] { guarded([this] { parameters.write(); }); };
+  form.defaultButton.onClick = [this] { guarded([this] { parameters.restoreDefaults(); }); };
+  form.openButton.onClick = [this] { guarded([this] { parameterFiles.open(); }); };
+  form.saveButton.onClick = [this] { guarded([this] { parameterFiles.save(); }); };
 }
 
-void Core::FormCreate() {
+void Core::start() {
   editorRules.showInitialValues();
-  adapterLink.ShowConnection(false);
+  adapterLink.showConnectionBadge(false);
   form.log.clear();
   device::resetServoInformation(form);
   form.log.append(kStartupLogLine);
   state.probePhase = 0;
 }
 
-void Core::FormDestroy() {
+void Core::shutDown() {
   adapterLink.release();
 }
 

@@ -35,9 +35,9 @@ class Core {
   ~Core();
 
   // Puts the window into its start-up state; the host calls it once before showing it.
-  void FormCreate();
+  void start();
   // Gives a held adapter back; runs when the window closes.
-  void FormDestroy();
+  void shutDown();
   // Runs a handler the way the window's message loop does: an error the toolkit would raise
   // ends the handler and is shown in a message box.
   void guarded(const std::function<void()>& handler);
@@ -50,7 +50,7 @@ class Core {
   form::Host& host;
   Settings settings;
 
-  crypto::TXAes xs1;  // the cipher of service images and firmware packages
+  crypto::TXAes cipher;  // for service images and firmware packages
 
   device::Transport transport;
   device::AdapterLink adapterLink;

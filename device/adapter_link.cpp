@@ -13,23 +13,23 @@ void resetServoInformation(form::MainForm& form) {
   form.reducedFirmwareLabel.setText("Firmware: ");
 }
 
-void AdapterLink::jv1Arrival(const DeviceInfo& device) {
+void AdapterLink::deviceArrived(const DeviceInfo& device) {
   if (device.vendorId != kAdapterVendorId || device.productId != kAdapterProductId)
     return;
   if (!state_.adapter)
     state_.adapter = controller_.checkOutById(kAdapterVendorId, kAdapterProductId);
   if (state_.adapter) {
-    AnnounceAdapter();
+    announceAdapter();
     state_.servoPresent = false;
     state_.previousPresence = false;
   } else {
-    DropAdapter();
+    dropAdapter();
     form_.pollTimer.setEnabled(false);
   }
 }
 
-void AdapterLink::AnnounceAdapter() {
-  if (!CheckAdapterReady()) {
+void AdapterLink::announceAdapter() {
+  if (!ensureAdapterReady()) {
     state_.adapterAnnounced = false;
     return;
   }
@@ -38,14 +38,14 @@ void AdapterLink::AnnounceAdapter() {
   form_.log.clear();
   form_.log.append("Info:" + state_.adapter->productName());
   form_.log.append("Adapter plug-in!");
-  ShowConnection(true);
+  showConnectionBadge(true);
   form_.pollTimer.setIntervalMs(form::kPollIntervalMs);
   form_.pollTimer.setEnabled(true);
 }
 
-void AdapterLink::DropAdapter() {
+void AdapterLink::dropAdapter() {
   state_.adapterConnected = false;
-  ShowConnection(false);
+  showConnectionBadge(false);
   if (state_.adapterAnnounced)
     form_.log.append("Adapter remove!");
   state_.servoPresent = false;
@@ -53,38 +53,38 @@ void AdapterLink::DropAdapter() {
   resetServoInformation(form_);
 }
 
-void AdapterLink::ShowConnection(bool connected) {
+void AdapterLink::showConnectionBadge(bool connected) {
   form_.connectedBadge.setVisible(connected);
   form_.notConnectedBadge.setVisible(!connected);
   form::Image& shown = connected ? form_.connectedBadge : form_.notConnectedBadge;
   shown.setLeft(form::kConnectionIndicatorLeft);
 }
 
-void AdapterLink::jv1DeviceUnplug(const DeviceInfo& device) {
+void AdapterLink::deviceRemoved(const DeviceInfo& device) {
   if (!state_.adapter || state_.adapter->info().identity != device.identity)
     return;
   state_.adapterConnected = false;
   form_.pollTimer.setEnabled(false);
   state_.adapter.reset();
-  DropAdapter();
+  dropAdapter();
 }
 
 void AdapterLink::release() {
   state_.adapter.reset();
 }
 
-bool AdapterLink::CheckAdapterReady() {
+bool AdapterLink::ensureAdapterReady() {
   std::uint8_t status[kAdapterStatusBytes] = {};
   // An unanswered status read leaves the block unfilled: that adapter is not ready.
-  if (!transport_.ReadTransaction(kCmdAdapterStatus, 0, kAdapterStatusBytes, status))
+  if (!transport_.readMemory(kCmdAdapterStatus, 0, kAdapterStatusBytes, status))
     return false;
   if (status[0] == kAdapterModeReady)
     return true;
   if (status[0] != 0)
     return false;
   // The mode travels in the address: 0x0100 puts 1 in command byte 2.
-  transport_.WriteTransaction(kCmdAdapterMode, kAdapterModeAddress, kAdapterStatusBytes, status);
-  transport_.ReadTransaction(kCmdAdapterStatus, 0, kAdapterStatusBytes, status);
+  transport_.writeMemory(kCmdAdapterMode, kAdapterModeAddress, kAdapterStatusBytes, status);
+  transport_.readMemory(kCmdAdapterStatus, 0, kAdapterStatusBytes, status);
   if (status[0] != kAdapterModeReady)
     return false;
   form_.log.append("Initial read parameter!");

@@ -16,13 +16,13 @@ class AdapterLink {
               form::MainForm& form)
       : state_(state), transport_(transport), controller_(controller), form_(form) {}
 
-  void jv1Arrival(const DeviceInfo& device);
-  void jv1DeviceUnplug(const DeviceInfo& device);
-  void AnnounceAdapter();
-  void DropAdapter();
-  void ShowConnection(bool connected);
+  void deviceArrived(const DeviceInfo& device);
+  void deviceRemoved(const DeviceInfo& device);
+  void announceAdapter();
+  void dropAdapter();
+  void showConnectionBadge(bool connected);
   // True when the adapter is in mode 1, if need be after setting it.
-  bool CheckAdapterReady();
+  bool ensureAdapterReady();
   // Gives a held adapter back, as the window does when it closes.
   void release();
 

@@ -12,7 +12,7 @@ void run(const std::function<void(const std::uint8_t*)>& decoder, const std::uin
 }
 }  // namespace
 
-void ServoPoll::tmr1Timer() {
+void ServoPoll::pollTick() {
   if (!state_.adapterConnected) {
     state_.busy = false;
     return;
@@ -89,11 +89,11 @@ void ServoPoll::readBlockInformation(const Report& reply) {
   const std::uint8_t* version = reply.data() + kReplyVersionByte;
   labels.firmware.setText("Firmware: " + versionText(version[0], version[1], version[2]));
   std::uint8_t block[kParameterBlockSize] = {};
-  if (!transport_.ReadTransaction(kCmdMemoryRead, 0, kParameterBlockSize, block))
+  if (!transport_.readMemory(kCmdMemoryRead, 0, kParameterBlockSize, block))
     return;
   showNameAndDate(block, labels);
   if (type3) {
-    CheckProductionDate(block);
+    recordProductionDate(block);
     run(decoders.type3, block);
   } else {
     state_.productionDateOk = false;
@@ -110,7 +110,7 @@ void ServoPoll::showNameAndDate(const std::uint8_t* block, const form::Informati
 
 void ServoPoll::readLegacyInformation() {
   std::uint8_t info[kLegacyInfoBytes] = {};
-  if (!transport_.ReadTransaction(kCmdMemoryRead, kLegacyInfoAddress, kLegacyInfoBytes, info))
+  if (!transport_.readMemory(kCmdMemoryRead, kLegacyInfoAddress, kLegacyInfoBytes, info))
     return;
   state_.servoName = servoNameFrom(info);
   form_.servoNameLabel.setText("Servo Name: " + state_.servoName);
@@ -120,12 +120,12 @@ void ServoPoll::readLegacyInformation() {
       unpackLegacyDate(info[kLegacyInfoDateByte], info[kLegacyInfoDateByte + 1]);
   form_.manufactureLabel.setText("Manufacture: " + dateText(made));
   std::uint8_t block[kLegacyBlockBytes] = {};
-  if (transport_.ReadTransaction(kCmdMemoryRead, kLegacyBlockAddress, kLegacyBlockBytes, block)) {
+  if (transport_.readMemory(kCmdMemoryRead, kLegacyBlockAddress, kLegacyBlockBytes, block)) {
     run(decoders.legacy, block);
   }
 }
 
-void ServoPoll::CheckProductionDate(const std::uint8_t* block) {
+void ServoPoll::recordProductionDate(const std::uint8_t* block) {
   state_.productionDateOk = madeOnOrAfterProductionChange(blockManufactureDate(block));
 }
 

@@ -26,8 +26,8 @@ class ServoPoll {
   ServoPoll(ProgramState& state, Transport& transport, Clock& clock, form::MainForm& form)
       : state_(state), transport_(transport), clock_(clock), form_(form) {}
 
-  void tmr1Timer();
-  void CheckProductionDate(const std::uint8_t* block);
+  void pollTick();
+  void recordProductionDate(const std::uint8_t* block);
   // Name and manufacture date of a type-3 or type-4 parameter block, into the page's labels.
   void showNameAndDate(const std::uint8_t* block, const form::InformationLabels& labels);
 

@@ -26,8 +26,8 @@ bool Transport::chunkExchange(std::uint8_t command, std::uint16_t address, std::
   return exchange(command_, reply_) && reply_[kReplyAckByte] != 0;
 }
 
-bool Transport::ReadTransaction(std::uint8_t command, std::uint16_t address, std::uint16_t length,
-                                std::uint8_t* buffer) {
+bool Transport::readMemory(std::uint8_t command, std::uint16_t address, std::uint16_t length,
+                           std::uint8_t* buffer) {
   std::size_t done = 0;
   while (done < length) {
     const std::size_t chunk = std::min<std::size_t>(length - done, kChunkMaxBytes);
@@ -41,8 +41,8 @@ bool Transport::ReadTransaction(std::uint8_t command, std::uint16_t address, std
   return true;
 }
 
-bool Transport::WriteTransaction(std::uint8_t command, std::uint16_t address, std::uint16_t length,
-                                 const std::uint8_t* data) {
+bool Transport::writeMemory(std::uint8_t command, std::uint16_t address, std::uint16_t length,
+                            const std::uint8_t* data) {
   std::size_t done = 0;
   while (done < length) {
     const std::size_t chunk = std::min<std::size_t>(length - done, kChunkMaxBytes);

@@ -15,11 +15,11 @@ class Transport {
 
   // Reads length bytes from the servo memory at address, in chunks of at most 59 bytes,
   // pausing 25 ms before each. False at the first failed chunk; earlier chunks stay copied.
-  bool ReadTransaction(std::uint8_t command, std::uint16_t address, std::uint16_t length,
-                       std::uint8_t* buffer);
+  bool readMemory(std::uint8_t command, std::uint16_t address, std::uint16_t length,
+                  std::uint8_t* buffer);
   // Writes length bytes from data to the servo memory at address, chunked the same way.
-  bool WriteTransaction(std::uint8_t command, std::uint16_t address, std::uint16_t length,
-                        const std::uint8_t* data);
+  bool writeMemory(std::uint8_t command, std::uint16_t address, std::uint16_t length,
+                   const std::uint8_t* data);
   // One raw exchange with the held adapter: drops stale input, writes, reads with time-out.
   bool exchange(const Report& command, Report& reply);
 

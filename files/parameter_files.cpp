@@ -11,12 +11,12 @@
 
 namespace servotune::files {
 
-void ParameterFiles::imgOpenClick() {
+void ParameterFiles::open() {
   if (const auto choice = host_.openFile(kOpenDialogFilter))
     openFile(choice->path);
 }
 
-void ParameterFiles::imgSaveClick() {
+void ParameterFiles::save() {
   if (const auto choice = host_.saveFile(kSaveDialogFilter))
     saveFile(choice->path);
 }

@@ -21,9 +21,9 @@ class ParameterFiles {
       : state_(state), form_(form), host_(host), codec_(codec) {}
 
   // Asks for a file, checks its size against the current family and shows it in the editor.
-  void imgOpenClick();
+  void open();
   // Asks for a file and writes the editor's values over the working block into it.
-  void imgSaveClick();
+  void save();
 
  private:
   void openFile(const std::string& path);

@@ -14,70 +14,70 @@ EditorRules::EditorRules(EditorForm& editor, const device::ProgramState& state,
 }
 
 void EditorRules::install() {
-  editor_.travelSlider.onChange = [this] { rztrAngleChange(); };
-  editor_.neutralSlider.onChange = [this] { rztrNeutralChange(); };
-  editor_.dampingSlider.onChange = [this] { rztrDampingChange(); };
-  editor_.pwmPowerSlider.onChange = [this] { rztrPWMChange(); };
-  editor_.sensitivitySlider.onChange = [this] { rztrSensiChange(); };
-  editor_.ppmRangeSlider.onChange = [this] { rztrPPMChange(); };
-  editor_.reducedPwmPowerSlider.onChange = [this] { rztr3Change(); };
-  editor_.protectionTimeSlider.onChange = [this] { rztr2Change(); };
-  editor_.overloadBox.onClick = [this] { ckOLproClick(); };
-  editor_.futabaSrBox.onClick = [this] { ckNBClick(); };
-  editor_.sanwaSrBox.onClick = [this] { ckSSRClick(); };
+  editor_.travelSlider.onChange = [this] { travelChanged(); };
+  editor_.neutralSlider.onChange = [this] { neutralChanged(); };
+  editor_.dampingSlider.onChange = [this] { dampingChanged(); };
+  editor_.pwmPowerSlider.onChange = [this] { pwmPowerChanged(); };
+  editor_.sensitivitySlider.onChange = [this] { sensitivityChanged(); };
+  editor_.ppmRangeSlider.onChange = [this] { ppmRangeChanged(); };
+  editor_.reducedPwmPowerSlider.onChange = [this] { reducedPwmPowerChanged(); };
+  editor_.protectionTimeSlider.onChange = [this] { protectionTimeChanged(); };
+  editor_.overloadBox.onClick = [this] { overloadToggled(); };
+  editor_.futabaSrBox.onClick = [this] { futabaSrToggled(); };
+  editor_.sanwaSrBox.onClick = [this] { sanwaSrToggled(); };
 }
 
 void EditorRules::showInitialValues() {
-  rztrPPMChange();
-  rztrAngleChange();
-  rztrPWMChange();
-  rztrDampingChange();
-  rztrSensiChange();
-  rztrNeutralChange();
+  ppmRangeChanged();
+  travelChanged();
+  pwmPowerChanged();
+  dampingChanged();
+  sensitivityChanged();
+  neutralChanged();
 }
 
-void EditorRules::rztrAngleChange() {
+void EditorRules::travelChanged() {
   editor_.travelLabel.setText("Travel Range: " + std::to_string(editor_.travelSlider.position()));
 }
 
-void EditorRules::rztrNeutralChange() {
+void EditorRules::neutralChanged() {
   editor_.neutralLabel.setText("Servo Neutral: " +
                                std::to_string(editor_.neutralSlider.position()));
 }
 
-void EditorRules::rztrDampingChange() {
+void EditorRules::dampingChanged() {
   editor_.dampingLabel.setText("Damping Factor: " +
                                std::to_string(editor_.dampingSlider.position()));
 }
 
-void EditorRules::rztrPWMChange() {
+void EditorRules::pwmPowerChanged() {
   editor_.pwmPowerLabel.setText(
       "PWM Power: " + pwmPercentText(editor_.pwmPowerSlider.position(), host_.decimalSeparator()) +
       " %");
 }
 
-void EditorRules::rztrSensiChange() {
+void EditorRules::sensitivityChanged() {
   editor_.sensitivityLabel.setText("Sensitivity: " +
                                    sensitivityName(editor_.sensitivitySlider.position()));
 }
 
-void EditorRules::rztrPPMChange() {
+void EditorRules::ppmRangeChanged() {
   editor_.ppmRangeLabel.setText(ppmRangeText(editor_.ppmRangeSlider.position()));
 }
 
-void EditorRules::rztr3Change() {
+void EditorRules::reducedPwmPowerChanged() {
   editor_.reducedPwmPowerLabel.setText(
       "PWM Power: " +
       pwmPercentText(editor_.reducedPwmPowerSlider.position(), host_.decimalSeparator()) + " %");
 }
 
-void EditorRules::rztr2Change() {
+void EditorRules::protectionTimeChanged() {
   editor_.protectionTimeLabel.setText(
       "ProPTL: " +
       protectionTimeText(editor_.protectionTimeSlider.position(), host_.decimalSeparator()) + " s");
 }
 
-void EditorRules::ckOLproClick() {
+void EditorRules::overloadToggled() {
   const bool on = editor_.overloadBox.checked();
   for (form::SpinEdit* edit : editor_.levelTimes)
     edit->setEnabled(on);
@@ -85,7 +85,7 @@ void EditorRules::ckOLproClick() {
     edit->setEnabled(on);
 }
 
-void EditorRules::ckNBClick() {
+void EditorRules::futabaSrToggled() {
   // For the legacy servo FUTABA SR is a plain option without a range of its own.
   if (state_.family == device::ServoFamily::Legacy)
     return;
@@ -99,12 +99,12 @@ void EditorRules::ckNBClick() {
     scaleTravel(0.5);
   } else {
     editor_.sanwaSrBox.setEnabled(true);
-    rztrPPMChange();
+    ppmRangeChanged();
     scaleTravel(2);
   }
 }
 
-void EditorRules::ckSSRClick() {
+void EditorRules::sanwaSrToggled() {
   if (editor_.futabaSrBox.checked()) {
     editor_.sanwaSrBox.setChecked(false);
     return;
@@ -115,7 +115,7 @@ void EditorRules::ckSSRClick() {
     scaleTravel(kSanwaTravelFactor);
   } else {
     editor_.futabaSrBox.setEnabled(true);
-    rztrPPMChange();
+    ppmRangeChanged();
     scaleTravel(kSanwaTravelRestoreFactor);
   }
 }

@@ -23,17 +23,17 @@ class EditorRules {
   // Shows the track bars' start positions in their labels, as the window does when created.
   void showInitialValues();
 
-  void rztrAngleChange();
-  void rztrNeutralChange();
-  void rztrDampingChange();
-  void rztrPWMChange();
-  void rztrSensiChange();
-  void rztrPPMChange();
-  void rztr3Change();
-  void rztr2Change();
-  void ckOLproClick();
-  void ckNBClick();
-  void ckSSRClick();
+  void travelChanged();
+  void neutralChanged();
+  void dampingChanged();
+  void pwmPowerChanged();
+  void sensitivityChanged();
+  void ppmRangeChanged();
+  void reducedPwmPowerChanged();
+  void protectionTimeChanged();
+  void overloadToggled();
+  void futabaSrToggled();
+  void sanwaSrToggled();
 
  private:
   void install();

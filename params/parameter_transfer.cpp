@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kReadSuccess = "Success read parameter!";
 }  // namespace
 
-void ParameterTransfer::imgReadClick() {
+void ParameterTransfer::read() {
   if (!state_.adapterConnected || state_.busy) {
     form_.log.append("Error 01:Please check connect of module!");
     return;
@@ -31,8 +31,8 @@ void ParameterTransfer::imgReadClick() {
     return;
   clock_.sleepMs(device::kChunkPauseMs);
   std::array<std::uint8_t, type3::kBlockBytes> block{};
-  if (!transport_.ReadTransaction(device::kCmdMemoryRead, type3::kBlockAddress, block.size(),
-                                  block.data())) {
+  if (!transport_.readMemory(device::kCmdMemoryRead, type3::kBlockAddress, block.size(),
+                             block.data())) {
     form_.log.append("Error 03:Can't read parameter!");
     return;
   }
@@ -50,8 +50,8 @@ void ParameterTransfer::imgReadClick() {
 
 void ParameterTransfer::readLegacy() {
   std::array<std::uint8_t, legacy::kBlockBytes> block{};
-  if (!transport_.ReadTransaction(device::kCmdMemoryRead, legacy::kBlockAddress, block.size(),
-                                  block.data())) {
+  if (!transport_.readMemory(device::kCmdMemoryRead, legacy::kBlockAddress, block.size(),
+                             block.data())) {
     form_.log.append("Error 03:Can't read parameter!");
     return;
   }
@@ -63,7 +63,7 @@ void ParameterTransfer::readLegacy() {
 // zeros, which name no family.
 bool ParameterTransfer::identify() {
   std::array<std::uint8_t, kIdentifyBytes> reply{};
-  transport_.ReadTransaction(device::kCmdIdentify, 0, kIdentifyBytes, reply.data());
+  transport_.readMemory(device::kCmdIdentify, 0, kIdentifyBytes, reply.data());
   const bool released = reply[2] == 1;
   if (reply[0] == device::kFamilyCodeType3 && released) {
     state_.family = ServoFamily::Type3;
@@ -84,10 +84,10 @@ bool ParameterTransfer::identify() {
 
 void ParameterTransfer::showServoInformation(const std::uint8_t* block) {
   poll_.showNameAndDate(block, form_.informationLabels(false));
-  poll_.CheckProductionDate(block);
+  poll_.recordProductionDate(block);
 }
 
-void ParameterTransfer::img5Click() {
+void ParameterTransfer::write() {
   if (!state_.adapterConnected || state_.family == ServoFamily::None || state_.busy) {
     form_.log.append("Error 05:Please check connect or module");
     return;
@@ -96,7 +96,7 @@ void ParameterTransfer::img5Click() {
   const std::uint16_t address = isLegacy ? legacy::kBlockAddress : type3::kBlockAddress;
   const auto length = static_cast<std::uint16_t>(blockBytes(state_.family));
   std::array<std::uint8_t, type3::kBlockBytes> servoBlock{};
-  if (!transport_.ReadTransaction(device::kCmdMemoryRead, address, length, servoBlock.data())) {
+  if (!transport_.readMemory(device::kCmdMemoryRead, address, length, servoBlock.data())) {
     form_.log.append("Error 04:Can't read parameter!");
     return;
   }
@@ -109,20 +109,20 @@ void ParameterTransfer::img5Click() {
 // later Save stores parameters, not the frame.
 bool ParameterTransfer::writeBack() {
   if (state_.family != ServoFamily::Legacy) {
-    return transport_.WriteTransaction(device::kCmdMemoryWrite, type3::kBlockAddress,
-                                       type3::kBlockBytes, state_.workingBlock.data());
+    return transport_.writeMemory(device::kCmdMemoryWrite, type3::kBlockAddress, type3::kBlockBytes,
+                                  state_.workingBlock.data());
   }
   const LegacyFrame frame =
       legacyWriteFrame(LegacyBlock(state_.workingBlock.data(), legacy::kBlockBytes));
-  return transport_.WriteTransaction(device::kCmdMemoryWrite, legacy::kFrameAddress,
-                                     legacy::kFrameBytes, frame.data());
+  return transport_.writeMemory(device::kCmdMemoryWrite, legacy::kFrameAddress, legacy::kFrameBytes,
+                                frame.data());
 }
 
-void ParameterTransfer::vgcrnrbtnCornerButton9Click() {
+void ParameterTransfer::restoreDefaults() {
   if (!state_.adapterConnected || state_.busy)
     return;
   std::uint8_t reply = 0;
-  transport_.ReadTransaction(device::kCmdRestoreDefaults, 0, 1, &reply);
+  transport_.readMemory(device::kCmdRestoreDefaults, 0, 1, &reply);
   form_.log.append(reply == device::kRestoreDoneByte ? "Success to default!"
                                                      : "Error! Can't set default!");
 }

@@ -27,11 +27,11 @@ class ParameterTransfer {
         codec_(codec) {}
 
   // Read: identifies the servo again (except a legacy servo) and shows its block.
-  void imgReadClick();
+  void read();
   // Write: reads the servo's block, overlays the editor's fields and writes it back.
-  void img5Click();
+  void write();
   // Default: asks the servo to restore its factory parameters.
-  void vgcrnrbtnCornerButton9Click();
+  void restoreDefaults();
 
  private:
   void readLegacy();

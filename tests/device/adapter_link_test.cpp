@@ -36,13 +36,13 @@ TEST(StartUp, WindowStartsDisconnectedWithTheVersionLine) {
   EXPECT_FALSE(form.pollTimer.enabled());
   EXPECT_EQ(form.pollTimer.intervalMs(), 300);
   EXPECT_EQ(form.parameterPages.activePage(), &form.fullPage);
-  EXPECT_EQ(rig.core.xs1.KeyLen(), 16);
+  EXPECT_EQ(rig.core.cipher.KeyLen(), 16);
 }
 
 TEST(StartUp, CipherKeyLengthErrorReachesTheErrorBox) {
   Rig rig;
-  rig.core.xs1.SetKeyLen(20);
-  EXPECT_EQ(rig.core.xs1.KeyLen(), 16);
+  rig.core.cipher.SetKeyLen(20);
+  EXPECT_EQ(rig.core.cipher.KeyLen(), 16);
   ASSERT_EQ(rig.host.errors.size(), 1u);
   EXPECT_EQ(rig.host.errors[0], "Error: 密钥长度只能为16，24，32");
 }
@@ -167,7 +167,7 @@ TEST(AdapterLink, ExitGivesTheAdapterBack) {
   rig.plugAdapter();
   rig.core.form.exitButton.click();
   EXPECT_EQ(rig.host.closeRequests, 1);
-  rig.core.FormDestroy();
+  rig.core.shutDown();
   EXPECT_FALSE(rig.core.state.adapter);
   // Released: another program (here, a new claim) may take it.
   EXPECT_TRUE(rig.sim.checkOutById(kAdapterVendorId, kAdapterProductId));

@@ -54,7 +54,7 @@ TEST(ServoPoll, WithoutAServoTheProbeAlternates) {
 TEST(ServoPoll, NoTickWorkWithoutAnAdapter) {
   Rig rig;
   rig.core.state.busy = true;
-  rig.core.poll.tmr1Timer();
+  rig.core.poll.pollTick();
   EXPECT_FALSE(rig.core.state.busy);
   EXPECT_TRUE(rig.sim.adapter().commands().empty());
 }

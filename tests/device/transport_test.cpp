@@ -45,7 +45,7 @@ TEST_F(TransportTest, SplitsIntoChunksOf59WithAPauseBeforeEach) {
     rig.sim.adapter().clearCommands();
     rig.clock.pauses.clear();
     std::vector<std::uint8_t> buffer(c.length + 1);
-    ASSERT_TRUE(transport().ReadTransaction(kCmdMemoryRead, 0x1000, c.length, buffer.data()));
+    ASSERT_TRUE(transport().readMemory(kCmdMemoryRead, 0x1000, c.length, buffer.data()));
     ASSERT_EQ(commands().size(), c.chunks.size()) << c.length;
     EXPECT_EQ(rig.clock.pauses, std::vector<int>(c.chunks.size(), kChunkPauseMs));
     for (std::size_t i = 0; i < c.chunks.size(); ++i) {
@@ -62,7 +62,7 @@ TEST_F(TransportTest, WriteCarriesTheDataOfEachChunk) {
   std::vector<std::uint8_t> data(95);
   for (std::size_t i = 0; i < data.size(); ++i)
     data[i] = static_cast<std::uint8_t>(i + 1);
-  ASSERT_TRUE(transport().WriteTransaction(kCmdMemoryWrite, 0x2000, 95, data.data()));
+  ASSERT_TRUE(transport().writeMemory(kCmdMemoryWrite, 0x2000, 95, data.data()));
   ASSERT_EQ(commands().size(), 2u);
   EXPECT_EQ(commands()[0][kDataOffset], 1);
   EXPECT_EQ(commands()[0][kDataOffset + 58], 59);
@@ -85,8 +85,8 @@ TEST_F(TransportTest, ReadAndWriteTestTheReplyDifferently) {
   for (const Case& c : cases) {
     rig.sim.adapter().intercept = [&](const Report&) { return reply(c.ack, c.status); };
     std::uint8_t buffer[4] = {};
-    EXPECT_EQ(transport().ReadTransaction(kCmdMemoryRead, 0, 4, buffer), c.readOk);
-    EXPECT_EQ(transport().WriteTransaction(kCmdMemoryWrite, 0, 4, buffer), c.writeOk);
+    EXPECT_EQ(transport().readMemory(kCmdMemoryRead, 0, 4, buffer), c.readOk);
+    EXPECT_EQ(transport().writeMemory(kCmdMemoryWrite, 0, 4, buffer), c.writeOk);
   }
 }
 
@@ -99,7 +99,7 @@ TEST_F(TransportTest, StopsAtTheFirstFailedChunkKeepingWhatCameBefore) {
     return r;
   };
   std::uint8_t buffer[95] = {};
-  EXPECT_FALSE(transport().ReadTransaction(kCmdMemoryRead, 0, 95, buffer));
+  EXPECT_FALSE(transport().readMemory(kCmdMemoryRead, 0, 95, buffer));
   EXPECT_EQ(buffer[0], 0x77);
   EXPECT_EQ(buffer[59], 0);
   EXPECT_EQ(served, 2);
@@ -111,17 +111,16 @@ TEST_F(TransportTest, EachFaultFailsTheTransaction) {
                       Fault::NoReply}) {
     rig.sim.adapter().injectFault(fault);
     std::uint8_t buffer[4] = {};
-    EXPECT_FALSE(transport().ReadTransaction(kCmdMemoryRead, 0, 4, buffer))
-        << static_cast<int>(fault);
+    EXPECT_FALSE(transport().readMemory(kCmdMemoryRead, 0, 4, buffer)) << static_cast<int>(fault);
   }
 }
 
 TEST_F(TransportTest, ALateReplyIsNotTakenAsTheAnswerToTheNextCommand) {
   rig.sim.adapter().injectFault(sim::Fault::NoReply);
   std::uint8_t status[kAdapterStatusBytes] = {};
-  EXPECT_FALSE(transport().ReadTransaction(kCmdAdapterStatus, 0, kAdapterStatusBytes, status));
+  EXPECT_FALSE(transport().readMemory(kCmdAdapterStatus, 0, kAdapterStatusBytes, status));
   std::uint8_t block[4] = {};
-  ASSERT_TRUE(transport().ReadTransaction(kCmdMemoryRead, 0, 4, block));
+  ASSERT_TRUE(transport().readMemory(kCmdMemoryRead, 0, 4, block));
   const auto expected = rig.sim.adapter().servo->read(0, 4);
   EXPECT_TRUE(std::equal(expected.begin(), expected.end(), block));
 }
@@ -129,7 +128,7 @@ TEST_F(TransportTest, ALateReplyIsNotTakenAsTheAnswerToTheNextCommand) {
 TEST_F(TransportTest, NoAdapterHeldFailsWithoutWaiting) {
   rig.sim.unplugAdapter();
   std::uint8_t buffer[4] = {};
-  EXPECT_FALSE(transport().ReadTransaction(kCmdMemoryRead, 0, 4, buffer));
+  EXPECT_FALSE(transport().readMemory(kCmdMemoryRead, 0, 4, buffer));
 }
 
 }  // namespace

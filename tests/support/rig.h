@@ -62,7 +62,7 @@ struct Rig {
   // with the first enumeration (sim.enumerate()).
   explicit Rig(bool adapterAtStartup = false)
       : sim(clock), core(pluggedIf(adapterAtStartup, sim), clock, host) {
-    core.FormCreate();
+    core.start();
   }
 
   // The adapter (with whatever servo sim.adapter() holds) arrives, as at start-up.
