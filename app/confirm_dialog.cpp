@@ -29,43 +29,49 @@ QPushButton* makeButton(const QString& caption, const QRect& place, QWidget* par
 
 ConfirmDialog::ConfirmDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
-      img1(new SvgPicture(":/artwork/dialog_background.svg", this)),
-      ilbl1(new QLabel(this)),
-      btn1(makeButton("Yes", kYesRect, this)),
-      btn2(makeButton("No", kNoRect, this)) {
+      background(new SvgPicture(":/artwork/dialog_background.svg", this)),
+      questionLabel(new QLabel(this)),
+      yesButton(makeButton("Yes", kYesRect, this)),
+      noButton(makeButton("No", kNoRect, this)) {
   setFixedSize(kDialogWidth, kDialogHeight);
   setWindowTitle("servotune");
-  img1->setGeometry(rect());
-  new WindowDrag(img1);
+  // The object names are the widgets' stable identities, used by UI automation and tests.
+  setObjectName("TForm2");
+  background->setObjectName("img1");
+  questionLabel->setObjectName("ilbl1");
+  yesButton->setObjectName("btn1");
+  noButton->setObjectName("btn2");
+  background->setGeometry(rect());
+  new WindowDrag(background);
 
-  ilbl1->setGeometry(kQuestionRect);
-  ilbl1->setWordWrap(true);
-  ilbl1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  ilbl1->setFont(arialFont(kQuestionFontPixels));
-  ilbl1->setStyleSheet("color: white; background: transparent;");
+  questionLabel->setGeometry(kQuestionRect);
+  questionLabel->setWordWrap(true);
+  questionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  questionLabel->setFont(arialFont(kQuestionFontPixels));
+  questionLabel->setStyleSheet("color: white; background: transparent;");
   // Presses on the question reach the background, which drags the dialog.
-  ilbl1->setAttribute(Qt::WA_TransparentForMouseEvents);
+  questionLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-  setTabOrder(btn1, btn2);
-  connect(btn1, &QPushButton::clicked, this, &ConfirmDialog::btn1Click);
-  connect(btn2, &QPushButton::clicked, this, &ConfirmDialog::btn2Click);
+  setTabOrder(yesButton, noButton);
+  connect(yesButton, &QPushButton::clicked, this, &ConfirmDialog::answerYes);
+  connect(noButton, &QPushButton::clicked, this, &ConfirmDialog::answerNo);
 }
 
 bool ConfirmDialog::ask(const QString& question) {
   confirmed = 0;
-  ilbl1->setText(question);
+  questionLabel->setText(question);
   if (const QWidget* owner = parentWidget())
     move(owner->geometry().center() - rect().center());
   exec();
   return confirmed == 1;
 }
 
-void ConfirmDialog::btn1Click() {
+void ConfirmDialog::answerYes() {
   confirmed = 1;
   accept();
 }
 
-void ConfirmDialog::btn2Click() {
+void ConfirmDialog::answerNo() {
   confirmed = 0;
   reject();
 }

@@ -20,13 +20,13 @@ class ConfirmDialog : public QDialog {
   // Any other way of closing the dialog counts as "No".
   bool ask(const QString& question);
 
-  void btn1Click();
-  void btn2Click();
+  void answerYes();
+  void answerNo();
 
-  SvgPicture* img1;
-  QLabel* ilbl1;
-  QPushButton* btn1;
-  QPushButton* btn2;
+  SvgPicture* background;
+  QLabel* questionLabel;
+  QPushButton* yesButton;
+  QPushButton* noButton;
   // The last answer: 1 after "Yes", 0 otherwise.
   int confirmed = 0;
 };

@@ -7,6 +7,9 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <utility>
+
+#include "app/svg_picture.h"
 
 namespace servotune::app {
 namespace {
@@ -22,29 +25,40 @@ TEST(ConfirmDialog, IsBorderlessWithItsLayoutAndStartsHidden) {
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::FramelessWindowHint));
   EXPECT_EQ(dialog.size(), QSize(442, 196));
-  EXPECT_EQ(dialog.ilbl1->geometry(), QRect(16, 48, 417, 64));
-  EXPECT_TRUE(dialog.ilbl1->wordWrap());
-  EXPECT_EQ(dialog.btn1->geometry(), QRect(56, 138, 113, 33));
-  EXPECT_EQ(dialog.btn2->geometry(), QRect(264, 138, 113, 33));
-  EXPECT_EQ(dialog.btn1->text(), "Yes");
-  EXPECT_EQ(dialog.btn2->text(), "No");
+  EXPECT_EQ(dialog.questionLabel->geometry(), QRect(16, 48, 417, 64));
+  EXPECT_TRUE(dialog.questionLabel->wordWrap());
+  EXPECT_EQ(dialog.yesButton->geometry(), QRect(56, 138, 113, 33));
+  EXPECT_EQ(dialog.noButton->geometry(), QRect(264, 138, 113, 33));
+  EXPECT_EQ(dialog.yesButton->text(), "Yes");
+  EXPECT_EQ(dialog.noButton->text(), "No");
   EXPECT_EQ(dialog.confirmed, 0);
+}
+
+TEST(ConfirmDialog, WidgetsCarryTheirObjectNames) {
+  ConfirmDialog dialog(nullptr);
+  EXPECT_EQ(dialog.objectName(), "TForm2");
+  const std::pair<const char*, QWidget*> widgets[] = {{"img1", dialog.background},
+                                                      {"ilbl1", dialog.questionLabel},
+                                                      {"btn1", dialog.yesButton},
+                                                      {"btn2", dialog.noButton}};
+  for (const auto& [name, widget] : widgets)
+    EXPECT_EQ(dialog.findChild<QWidget*>(name), widget) << name;
 }
 
 TEST(ConfirmDialog, YesAndNoGiveTheirAnswers) {
   ConfirmDialog dialog(nullptr);
-  EXPECT_TRUE(askAndAnswer(dialog, [&] { QTest::mouseClick(dialog.btn1, Qt::LeftButton); }));
+  EXPECT_TRUE(askAndAnswer(dialog, [&] { QTest::mouseClick(dialog.yesButton, Qt::LeftButton); }));
   EXPECT_EQ(dialog.confirmed, 1);
   EXPECT_FALSE(dialog.isVisible());
-  EXPECT_EQ(dialog.ilbl1->text(), "Servo model unknown: update anyway?");
+  EXPECT_EQ(dialog.questionLabel->text(), "Servo model unknown: update anyway?");
 
-  EXPECT_FALSE(askAndAnswer(dialog, [&] { QTest::mouseClick(dialog.btn2, Qt::LeftButton); }));
+  EXPECT_FALSE(askAndAnswer(dialog, [&] { QTest::mouseClick(dialog.noButton, Qt::LeftButton); }));
   EXPECT_EQ(dialog.confirmed, 0);
 }
 
 TEST(ConfirmDialog, ClosingWithoutAnsweringAfterAnEarlierYesCountsAsNo) {
   ConfirmDialog dialog(nullptr);
-  ASSERT_TRUE(askAndAnswer(dialog, [&] { dialog.btn1Click(); }));
+  ASSERT_TRUE(askAndAnswer(dialog, [&] { dialog.answerYes(); }));
   EXPECT_FALSE(askAndAnswer(dialog, [&] { QTest::keyClick(&dialog, Qt::Key_Escape); }));
   EXPECT_EQ(dialog.confirmed, 0);
   EXPECT_FALSE(askAndAnswer(dialog, [&] { dialog.close(); }));
