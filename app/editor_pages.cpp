@@ -80,7 +80,7 @@ const char* kLevelEditStyle =
 template <typename Widget>
 Widget* place(Widget* widget, const form::Control& control, int left, int top, int width,
               int height) {
-  widget->setObjectName(QString::fromStdString(control.name()));
+  widget->setObjectName(QString::fromStdString(control.objectName()));
   widget->setGeometry(left, top, width, height);
   return widget;
 }
@@ -194,7 +194,7 @@ QWidget* buildFullPage(core::Core& core, const Guard& guard, QWidget* parent) {
 
   form::Image& social = core.form.communityLink;
   auto* link = new ClickArea([&social, guard] { guard([&social] { social.click(); }); }, page);
-  link->setObjectName(QString::fromStdString(social.name()));
+  link->setObjectName(QString::fromStdString(social.objectName()));
   link->setGeometry(kSocialLinkRect);
   link->setToolTip("Open the community page");
   bindImage(social, link);

@@ -17,7 +17,7 @@ namespace servotune::app {
 namespace {
 template <typename Widget>
 Widget* named(Widget* widget, const form::Control& control) {
-  widget->setObjectName(QString::fromStdString(control.name()));
+  widget->setObjectName(QString::fromStdString(control.objectName()));
   return widget;
 }
 }  // namespace
@@ -36,7 +36,7 @@ MainWindow::MainWindow(core::Core& core, QWidget* parent)
   buildTopBanner();
   buildPanel();
   buildBottomBanner();
-  pollTimer_->setObjectName(QString::fromStdString(core_.form.pollTimer.name()));
+  pollTimer_->setObjectName(QString::fromStdString(core_.form.pollTimer.objectName()));
   bindTimer(core_.form.pollTimer, pollTimer_);
 }
 

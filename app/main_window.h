@@ -3,7 +3,7 @@
 // The borderless main window: top banner with the message log, the page area with the
 // parameter pages and the column of action buttons, and the bottom banner with the web
 // links and the connection indicator. Every widget mirrors its control in the core's model
-// and carries the control's name as its object name.
+// and carries the control's object name.
 
 #include <QPlainTextEdit>
 #include <QTimer>

@@ -46,8 +46,11 @@ void Button::click() {
     run(onClick);
 }
 
-TrackBar::TrackBar(std::string name, int min, int max, int position)
-    : Control(std::move(name)), min_(min), max_(max), position_(std::clamp(position, min, max)) {}
+TrackBar::TrackBar(std::string objectName, int min, int max, int position)
+    : Control(std::move(objectName)),
+      min_(min),
+      max_(max),
+      position_(std::clamp(position, min, max)) {}
 
 void TrackBar::setRange(int min, int max) {
   min_ = min;
@@ -66,9 +69,9 @@ void CheckBox::setChecked(bool checked) {
     run(onClick);
 }
 
-SpinEdit::SpinEdit(std::string name, double min, double max, double increment, double value,
+SpinEdit::SpinEdit(std::string objectName, double min, double max, double increment, double value,
                    std::string displayFormat)
-    : Control(std::move(name)),
+    : Control(std::move(objectName)),
       min_(min),
       max_(max),
       increment_(increment),
@@ -88,8 +91,8 @@ void SpinEdit::enterValue(double value) {
   setValue(std::clamp(value, min_, max_));
 }
 
-DropDownList::DropDownList(std::string name, std::vector<std::string> items, int itemIndex)
-    : Control(std::move(name)), items_(std::move(items)), itemIndex_(itemIndex) {}
+DropDownList::DropDownList(std::string objectName, std::vector<std::string> items, int itemIndex)
+    : Control(std::move(objectName)), items_(std::move(items)), itemIndex_(itemIndex) {}
 
 void DropDownList::setItemIndex(int index) {
   if (index < -1 || index >= static_cast<int>(items_.size()))
@@ -118,8 +121,8 @@ void Image::click() {
   run(onClick);
 }
 
-PageContainer::PageContainer(std::string name, std::vector<const TabSheet*> pages)
-    : Control(std::move(name)), pages_(std::move(pages)), active_(pages_.front()) {}
+PageContainer::PageContainer(std::string objectName, std::vector<const TabSheet*> pages)
+    : Control(std::move(objectName)), pages_(std::move(pages)), active_(pages_.front()) {}
 
 void PageContainer::setActivePage(const TabSheet& page) {
   change(active_, &page);

@@ -13,12 +13,13 @@ namespace servotune::form {
 
 class Control {
  public:
-  explicit Control(std::string name) : name_(std::move(name)) {}
+  explicit Control(std::string objectName) : objectName_(std::move(objectName)) {}
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
   virtual ~Control() = default;
 
-  const std::string& name() const { return name_; }
+  // The stable identity: its Qt widget's objectName.
+  const std::string& objectName() const { return objectName_; }
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool enabled);
@@ -44,7 +45,7 @@ class Control {
   }
 
  private:
-  std::string name_;
+  std::string objectName_;
   bool enabled_ = true;
   bool visible_ = true;
   int left_ = 0;
@@ -63,8 +64,8 @@ class Label : public Control {
 
 class Button : public Control {
  public:
-  Button(std::string name, std::string caption)
-      : Control(std::move(name)), caption_(std::move(caption)) {}
+  Button(std::string objectName, std::string caption)
+      : Control(std::move(objectName)), caption_(std::move(caption)) {}
   const std::string& caption() const { return caption_; }
   // A disabled button does not start its action.
   void click();
@@ -76,7 +77,7 @@ class Button : public Control {
 
 class TrackBar : public Control {
  public:
-  TrackBar(std::string name, int min, int max, int position);
+  TrackBar(std::string objectName, int min, int max, int position);
   int min() const { return min_; }
   int max() const { return max_; }
   int position() const { return position_; }
@@ -93,8 +94,8 @@ class TrackBar : public Control {
 
 class CheckBox : public Control {
  public:
-  CheckBox(std::string name, std::string caption)
-      : Control(std::move(name)), caption_(std::move(caption)) {}
+  CheckBox(std::string objectName, std::string caption)
+      : Control(std::move(objectName)), caption_(std::move(caption)) {}
   const std::string& caption() const { return caption_; }
   bool checked() const { return checked_; }
   // The click handler runs only when the state really changes.
@@ -108,7 +109,7 @@ class CheckBox : public Control {
 
 class SpinEdit : public Control {
  public:
-  SpinEdit(std::string name, double min, double max, double increment, double value,
+  SpinEdit(std::string objectName, double min, double max, double increment, double value,
            std::string displayFormat = "");
   double min() const { return min_; }
   double max() const { return max_; }
@@ -134,7 +135,7 @@ class SpinEdit : public Control {
 
 class DropDownList : public Control {
  public:
-  DropDownList(std::string name, std::vector<std::string> items, int itemIndex);
+  DropDownList(std::string objectName, std::vector<std::string> items, int itemIndex);
   const std::vector<std::string>& items() const { return items_; }
   int itemIndex() const { return itemIndex_; }
   void addItem(std::string item);
@@ -164,7 +165,7 @@ class TabSheet : public Control {
 
 class PageContainer : public Control {
  public:
-  PageContainer(std::string name, std::vector<const TabSheet*> pages);
+  PageContainer(std::string objectName, std::vector<const TabSheet*> pages);
   const TabSheet* activePage() const { return active_; }
   const std::vector<const TabSheet*>& pages() const { return pages_; }
   void setActivePage(const TabSheet& page);
@@ -193,7 +194,8 @@ class Memo : public Control {
 
 class Timer : public Control {
  public:
-  Timer(std::string name, int intervalMs) : Control(std::move(name)), intervalMs_(intervalMs) {}
+  Timer(std::string objectName, int intervalMs)
+      : Control(std::move(objectName)), intervalMs_(intervalMs) {}
   int intervalMs() const { return intervalMs_; }
   void setIntervalMs(int intervalMs);
   // The host calls this on each timer event while the timer is enabled.

@@ -51,7 +51,7 @@ TEST(MainWindow, ShowsTheStartupState) {
   int top = -1;
   for (int i = 0; i < 7; ++i) {
     const auto* button = rig.window->findChild<QAbstractButton*>(
-        QString::fromStdString(rig.core.form.actionButtons[i]->name()));
+        QString::fromStdString(rig.core.form.actionButtons[i]->objectName()));
     EXPECT_EQ(button->text(), captions[i]);
     EXPECT_TRUE(button->isEnabled());
     EXPECT_EQ(button->size(), QSize(80, 28));

@@ -22,7 +22,7 @@ TEST(Editor, StartsWithThePartsValuesAndLabels) {
   EXPECT_EQ(e.protectionTimeLabel.text(), "ProPTL:");
   EXPECT_EQ(e.lostSignalList.items().size(), 3u);
   for (const form::SpinEdit* edit : {&e.level1TimeEdit, &e.level2PwmEdit, &e.level3PwmEdit})
-    EXPECT_FALSE(edit->enabled()) << edit->name();
+    EXPECT_FALSE(edit->enabled()) << edit->objectName();
   EXPECT_EQ(e.level1TimeEdit.displayFormat(), "0.0 S");
   EXPECT_EQ(e.level3PwmEdit.displayFormat(), "0.0 %");
 }
