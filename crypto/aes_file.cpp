@@ -6,21 +6,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
-#include <memory>
 #include <vector>
 
 #include "crypto/aes_block.h"
 #include "crypto/aes_container_format.h"
 #include "crypto/evp_cipher.h"
 #include "crypto/xaes.h"
+#include "fileio/regular_file.h"
+#include "fileio/replacing_file.h"
 
 namespace servotune::crypto {
 namespace {
-
-struct FileClose {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileClose>;
 
 // Data moves through the cipher this many bytes at a time; a whole number of blocks.
 constexpr std::size_t kChunkSizeBytes = 64 * 1024;
@@ -28,15 +24,10 @@ static_assert(kChunkSizeBytes % kAesBlockSizeBytes == 0);
 
 using HeaderBlock = std::array<std::uint8_t, kContainerHeaderSizeBytes>;
 
-// Truncating the target would destroy the source when both name one file.
+// Writing a container over its own source is refused: the source must stay as it is.
 bool sameFile(const char* source, const char* target) {
   std::error_code error;
   return std::filesystem::equivalent(source, target, error);
-}
-
-// Closes a file we wrote to; false when its last bytes could not be written.
-bool closeWritten(File& file) {
-  return std::fclose(file.release()) == 0;
 }
 
 std::size_t roundUpToBlock(std::size_t length) {
@@ -131,7 +122,7 @@ std::int64_t TXAes::GetFileSize(std::FILE* stream) {
 
 bool TXAes::AESEncFile(const char* source, const char* target, const std::uint8_t* key) const {
   // The source is opened for update, so one that may not be written is refused too.
-  const File in(std::fopen(source, "r+b"));
+  const fileio::Stream in(std::fopen(source, "r+b"));
   if (!in) {
     return false;
   }
@@ -143,8 +134,8 @@ bool TXAes::AESEncFile(const char* source, const char* target, const std::uint8_
   if (sameFile(source, target)) {
     return false;
   }
-  File out(std::fopen(target, "w+b"));
-  if (!out) {
+  fileio::ReplacingFile out(target);
+  if (!out.isOpen()) {
     return false;
   }
   const auto keyLength = static_cast<unsigned>(keyLen_);
@@ -155,21 +146,21 @@ bool TXAes::AESEncFile(const char* source, const char* target, const std::uint8_
                                         kContainerInitialChainBlock.data());
   return aes_enc_key(key, keyLength, headerCipher) == 1 &&
          aes_enc_blk(header.data(), encryptedHeader.data(), headerCipher) == 1 && cbc &&
-         std::fwrite(encryptedHeader.data(), 1, encryptedHeader.size(), out.get()) ==
-             encryptedHeader.size() &&
-         encryptData(in.get(), out.get(), plainLength, cbc) && closeWritten(out);
+         out.write(encryptedHeader) && encryptData(in.get(), out.stream(), plainLength, cbc) &&
+         out.commit();
 }
 
 int TXAes::AESDecFile(const char* source, const char* target, const std::uint8_t* key) const {
-  const File in(std::fopen(source, "rb"));
+  std::string openError;
+  const fileio::Stream in = fileio::openRegularFile(source, openError);
   if (!in) {
     return 0;
   }
   if (sameFile(source, target)) {
     return 0;
   }
-  File out(std::fopen(target, "w+b"));
-  if (!out) {
+  fileio::ReplacingFile out(target);
+  if (!out.isOpen()) {
     return 0;
   }
   const auto keyLength = static_cast<unsigned>(keyLen_);
@@ -196,8 +187,9 @@ int TXAes::AESDecFile(const char* source, const char* target, const std::uint8_t
   if (!cbc) {
     return 0;
   }
-  const int result = decryptData(in.get(), out.get(), plainLength, cbc);
-  if (!closeWritten(out)) {
+  // A container that ends early still delivers the whole blocks before its end.
+  const int result = decryptData(in.get(), out.stream(), plainLength, cbc);
+  if (result != 0 && !out.commit()) {
     return 0;
   }
   return result;

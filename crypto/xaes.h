@@ -55,14 +55,14 @@ class TXAes {
 
   // The stream's length in bytes, its position kept; -1 when it cannot be measured.
   static std::int64_t GetFileSize(std::FILE* stream);
-  // Writes the container of source to target; false when a file cannot be opened, read or
-  // written, when both name one file, or when source is too large for the container's
-  // 32-bit length.
+  // Writes the container of source to target, replacing it only once complete; false when a file
+  // cannot be opened, read or written, when both name one file, or when source is too large for the
+  // container's 32-bit length.
   bool AESEncFile(const char* source, const char* target, const std::uint8_t* key) const;
   // 1 success; 0 a file cannot be opened (or the target written, or both name one file); -1 wrong
-  // key or not a container; -2 container size inconsistent; -3 container ends early. The target is
-  // created (or emptied) whenever both files open, and after -3 holds the blocks before
-  // the end.
+  // key or not a container; -2 container size inconsistent; -3 container ends early. Only a
+  // regular file is read as the source. The target is replaced after 1, and after -3 holds the
+  // blocks before the end; any other result leaves it as it was.
   int AESDecFile(const char* source, const char* target, const std::uint8_t* key) const;
 
   // count bytes as 2 * count upper-case hex digits and a NUL; returns text.

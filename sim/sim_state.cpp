@@ -1,9 +1,10 @@
 #include "sim/sim_state.h"
 
 #include <algorithm>
-#include <fstream>
 #include <system_error>
-#include <vector>
+
+#include "fileio/regular_file.h"
+#include "fileio/replacing_file.h"
 
 namespace servotune::sim {
 namespace {
@@ -31,62 +32,38 @@ std::string familyDescription(device::ServoFamily family) {
 bool loadState(SimServo& servo, const fs::path& dir, std::string& error) {
   const fs::path file = dir / kStateFileName;
   std::error_code code;
-  const fs::file_status status = fs::status(file, code);
-  if (status.type() == fs::file_type::not_found)
+  if (fs::symlink_status(file, code).type() == fs::file_type::not_found)
     return true;
-  const std::string cannotRead = "Cannot read the simulator state " + file.string();
-  if (code || !fs::is_regular_file(status)) {
-    error = cannotRead + ": not a readable file";
-    return false;
-  }
   const std::size_t expected = servo.parameterBlock().size();
-  const auto size = fs::file_size(file, code);
-  if (code) {
-    error = cannotRead + ": " + code.message();
+  std::string reason;
+  const auto content = fileio::readRegularFile(file, expected, reason);
+  if (!content) {
+    error = "Cannot read the simulator state " + file.string() + ": " + reason;
     return false;
   }
-  if (size != expected) {
-    error = "The simulator state " + file.string() + " holds " + std::to_string(size) +
-            " bytes, but a " + familyDescription(servo.family()) + "'s parameter memory is " +
+  if (content->bytes.size() != expected || content->longer) {
+    const std::string size = content->longer ? "more than " + std::to_string(expected)
+                                             : std::to_string(content->bytes.size());
+    error = "The simulator state " + file.string() + " holds " + size + " bytes, but a " +
+            familyDescription(servo.family()) + "'s parameter memory is " +
             std::to_string(expected) + " bytes";
     return false;
   }
-  std::vector<char> bytes(expected);
-  std::ifstream in(file, std::ios::binary);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!in) {
-    error = cannotRead;
-    return false;
-  }
-  std::copy(bytes.begin(), bytes.end(), servo.parameterBlock().begin());
+  std::copy(content->bytes.begin(), content->bytes.end(), servo.parameterBlock().begin());
   return true;
 }
 
 bool saveState(const SimServo& servo, const fs::path& dir, std::string& error) {
   const fs::path file = dir / kStateFileName;
-  const fs::path temporary = dir / (std::string(kStateFileName) + ".new");
   std::error_code code;
   fs::create_directories(dir, code);
   if (code) {
     error = "Cannot create the simulator state folder " + dir.string() + ": " + code.message();
     return false;
   }
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    const auto block = servo.parameterBlock();
-    out.write(reinterpret_cast<const char*>(block.data()),
-              static_cast<std::streamsize>(block.size()));
-    out.close();
-    if (!out) {
-      fs::remove(temporary, code);
-      error = "Cannot write the simulator state " + temporary.string();
-      return false;
-    }
-  }
-  fs::rename(temporary, file, code);
-  if (code) {
-    fs::remove(temporary, code);
-    error = "Cannot replace the simulator state " + file.string() + ": " + code.message();
+  std::string reason;
+  if (!fileio::replaceFile(file, servo.parameterBlock(), reason)) {
+    error = "Cannot write the simulator state " + file.string() + ": " + reason;
     return false;
   }
   return true;

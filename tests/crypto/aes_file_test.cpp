@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -104,7 +105,7 @@ TEST_F(AesFile, ContainerIsALengthHeaderThenZeroFilledCbcFromTheFixedChain) {
   EXPECT_EQ(Bytes(container.begin() + 16, container.end()), expectedData);
 }
 
-TEST_F(AesFile, WrongKeyOrForeignFileIsRefusedWithAnEmptyTarget) {
+TEST_F(AesFile, WrongKeyOrForeignFileIsRefusedAndTheOldTargetKept) {
   const Bytes container = encrypt(test::varied(100));
   const struct {
     const char* what;
@@ -120,8 +121,7 @@ TEST_F(AesFile, WrongKeyOrForeignFileIsRefusedWithAnEmptyTarget) {
     SCOPED_TRACE(c.what);
     write(path("out"), Bytes{9, 9, 9});
     EXPECT_EQ(decrypt(c.source, c.key), -1);
-    EXPECT_TRUE(fs::exists(path("out")));
-    EXPECT_TRUE(read(path("out")).empty());
+    EXPECT_EQ(read(path("out")), (Bytes{9, 9, 9}));
   }
 }
 
@@ -132,8 +132,8 @@ TEST_F(AesFile, ShortenedContainerGivesSizeErrorOrEndsEarlyKeepingWholeBlocks) {
     int result;
     std::size_t writtenBytes;
   } cases[] = {
-      {17, 47, -2, 0},            // not a multiple of 16
-      {100, 96, -2, 0},           // below the plain length
+      {17, 47, -2, 0},            // not a multiple of 16: no target appears
+      {100, 96, -2, 0},           // below the plain length: no target appears
       {17, 32, -3, 16},           // one whole data block left
       {100, 112, -3, 96},         // the last block cut off
       {65540, 65552, -3, 65536},  // cut right at a chunk's end
@@ -156,7 +156,7 @@ TEST_F(AesFile, NegativeLengthInTheHeaderIsASizeError) {
   ASSERT_TRUE(aes_.AESEncBlk(header.data(), container.data(), kKey.data()));
   container.resize(32, 0);
   EXPECT_EQ(decrypt(container), -2);
-  EXPECT_TRUE(read(path("out")).empty());
+  EXPECT_FALSE(fs::exists(path("out")));
 }
 
 TEST_F(AesFile, FilesThatCannotBeOpenedAreReportedAndNoTargetAppears) {
@@ -177,6 +177,13 @@ TEST_F(AesFile, SourceAndTargetNamingOneFileAreRefusedAndTheFileKept) {
   EXPECT_FALSE(aes_.AESEncFile(path("container").c_str(), same.c_str(), kKey.data()));
   EXPECT_EQ(aes_.AESDecFile(path("container").c_str(), same.c_str(), kKey.data()), 0);
   EXPECT_EQ(read(path("container")), container);
+}
+
+TEST_F(AesFile, FifoSourceIsRefusedWithoutBlocking) {
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+  EXPECT_EQ(aes_.AESDecFile(path("fifo").c_str(), path("out").c_str(), kKey.data()), 0);
+  EXPECT_FALSE(aes_.AESEncFile(path("fifo").c_str(), path("out").c_str(), kKey.data()));
+  EXPECT_FALSE(fs::exists(path("out")));
 }
 
 TEST_F(AesFile, SourceTooLargeForTheLengthFieldIsRefusedBeforeTheTargetIsCreated) {

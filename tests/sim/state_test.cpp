@@ -72,7 +72,8 @@ TEST_F(State, FileOfTheWrongSizeIsRefusedAndChangesNothing) {
 
     EXPECT_FALSE(loadState(servo, dir, error)) << size;
 
-    EXPECT_NE(error.find("holds " + std::to_string(size) + " bytes"), std::string::npos) << error;
+    const std::string held = size > 95 ? "more than 95" : std::to_string(size);
+    EXPECT_NE(error.find("holds " + held + " bytes"), std::string::npos) << error;
     EXPECT_NE(error.find("95"), std::string::npos) << error;
     EXPECT_EQ(blockOf(servo), servo.factoryBlock());
   }
