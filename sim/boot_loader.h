@@ -4,7 +4,8 @@
 // A boot command report is byte 0 the report ID 4, byte 1 the command, byte 2 the payload
 // length, the payload from byte 3; a reply that counts has acknowledge 1 and status 0 and
 // carries its payload from byte 5. Anything refused is answered with acknowledge 0 and changes
-// nothing.
+// nothing. The adapter passes boot commands in either mode; with no servo in its socket there
+// is no boot loader, and it refuses them. Its injected faults strike boot commands as any other.
 //
 //  0x80 enter      length 4, payload kBootEnterGuard. Answered with 6 bytes: the 4 characters
 //                  of version text, then the 2 boot identity bytes. Entering again starts over:
