@@ -32,6 +32,7 @@
 // command, as an empty socket does, while its boot loader keeps answering. This is not kept
 // in the simulator state; a servo starts with working firmware.
 
+#include <array>
 #include <cstdint>
 #include <random>
 #include <span>
