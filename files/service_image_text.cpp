@@ -40,28 +40,27 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
   });
 }
 
-std::optional<long long> decimalNumber(std::string_view line) {
-  long long value = 0;
-  const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), value);
-  if (error != std::errc() || end != line.data() + line.size() || line.empty())
+// The whole line as one number, or nothing.
+template <typename Number>
+std::optional<Number> number(std::string_view line, int base) {
+  Number value = 0;
+  const char* end = line.data() + line.size();
+  const auto [stop, error] = std::from_chars(line.data(), end, value, base);
+  if (error != std::errc() || stop != end)
     return std::nullopt;
   return value;
 }
 
-// Any number of hex digits; the value's low eight bits are the byte.
+std::optional<long long> decimalNumber(std::string_view line) {
+  return number<long long>(line, 10);
+}
+
+// Two hex digits as a rule; a longer value gives its low eight bits.
 std::optional<std::uint8_t> hexByte(std::string_view line) {
-  if (line.empty())
+  const std::optional<unsigned long long> value = number<unsigned long long>(line, 16);
+  if (!value)
     return std::nullopt;
-  unsigned value = 0;
-  for (char c : line) {
-    if (!std::isxdigit(static_cast<unsigned char>(c)))
-      return std::nullopt;
-    const int digit = std::isdigit(static_cast<unsigned char>(c))
-                          ? c - '0'
-                          : std::toupper(static_cast<unsigned char>(c)) - 'A' + 10;
-    value = (value * 16 + static_cast<unsigned>(digit)) & 0xFF;
-  }
-  return static_cast<std::uint8_t>(value);
+  return static_cast<std::uint8_t>(*value & 0xFF);
 }
 
 std::optional<std::vector<std::uint8_t>> imageValues(const std::vector<std::string_view>& lines,
