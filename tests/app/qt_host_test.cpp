@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -51,6 +52,17 @@ TEST(QtHost, DialogPreselectsTheTypeAskedForAndCancelChoosesNothing) {
       host.openFile("Servo config file(*.svo)|*.svo|Servo firewire file(*.sfw)|*.sfw|Servo config "
                     "file(*.svc)|*.svc",
                     3));
+}
+
+// The handlers ask for Shift when they start; the host answers from the keyboard's state.
+TEST(QtHost, ShiftHeldFollowsTheKeyboard) {
+  QtHost host;
+  QWidget window;
+  window.show();
+  QTest::keyPress(&window, Qt::Key_Shift, Qt::ShiftModifier);
+  EXPECT_TRUE(host.shiftHeld());
+  QTest::keyRelease(&window, Qt::Key_Shift);
+  EXPECT_FALSE(host.shiftHeld());
 }
 
 }  // namespace
