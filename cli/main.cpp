@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   addInfoCommand(app, options);
   addParamCommands(app, options);
+  addImageCommands(app, options);
   try {
     app.parse(argc, argv);
   } catch (const CLI::RuntimeError& failure) {
