@@ -12,6 +12,9 @@ namespace servotune::cli {
 // --simulate and --sim-state: which devices every command works on.
 using GlobalOptions = core::DeviceOptions;
 
+// Registers the options that every command takes.
+void addGlobalOptions(CLI::App& app, GlobalOptions& options);
+
 void addInfoCommand(CLI::App& app, GlobalOptions& options);
 void addParamCommands(CLI::App& app, GlobalOptions& options);
 
