@@ -23,6 +23,8 @@ namespace {
 
 using namespace servotune;
 
+constexpr int kUsageError = 2;
+
 void keepSimulatedServo(const app::SimulatorWindow& window, const std::string& dir) {
   if (dir.empty() || !window.servo())
     return;
@@ -66,28 +68,34 @@ int run(QApplication& application, const Options& options) {
 
 }  // namespace
 
+// The command line is read before Qt starts, so that --help, --version and a usage error
+// need no display.
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
-  QApplication::setApplicationName("servotune");
-  QApplication::setWindowIcon(QIcon(":/artwork/servotune.svg"));
-  app::applyDarkStyle();
-
   CLI::App cli{"servotune: configure programmable RC servos through the USB adapter"};
+  cli.set_version_flag("--version", std::string("servotune ") + SERVOTUNE_VERSION);
   Options options;
-  cli.add_option("--simulate", options.simulate,
-                 "Use the built-in simulator with a servo of this family instead of hardware "
-                 "(type3, type4, type2, legacy, none)");
+  CLI::Option* simulate =
+      cli.add_option("--simulate", options.simulate,
+                     "Use the built-in simulator with a servo of this family instead of hardware "
+                     "(type3, type4, type2, legacy, none)")
+          ->check(CLI::IsMember({"type3", "type4", "type2", "legacy", "none"}));
   cli.add_option("--sim-state", options.simState,
-                 "Directory that keeps the simulated servo's memory between runs");
+                 "Directory that keeps the simulated servo's memory between runs")
+      ->needs(simulate);
   cli.add_option("--screenshot", options.screenshot,
                  "Once the servo is identified, click Read, save a PNG picture of the window "
                  "to this file and quit");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    return cli.exit(error);
+    cli.exit(error);
+    return error.get_exit_code() == 0 ? 0 : kUsageError;
   }
 
+  QApplication application(argc, argv);
+  QApplication::setApplicationName("servotune");
+  QApplication::setWindowIcon(QIcon(":/artwork/servotune.svg"));
+  app::applyDarkStyle();
   try {
     return run(application, options);
   } catch (const std::exception& error) {
