@@ -25,12 +25,15 @@ using namespace servotune;
 
 constexpr int kUsageError = 2;
 
-void keepSimulatedServo(const app::SimulatorWindow& window, const std::string& dir) {
+// False, after telling the user why, when the simulated servo could not be kept.
+bool keepSimulatedServo(const app::SimulatorWindow& window, const std::string& dir) {
   if (dir.empty() || !window.servo())
-    return;
+    return true;
   std::string error;
-  if (!sim::saveState(*window.servo(), dir, error))
-    QMessageBox::warning(nullptr, core::kApplicationTitle, QString::fromStdString(error));
+  if (sim::saveState(*window.servo(), dir, error))
+    return true;
+  QMessageBox::warning(nullptr, core::kApplicationTitle, QString::fromStdString(error));
+  return false;
 }
 
 struct Options : core::DeviceOptions {
@@ -61,8 +64,8 @@ int run(QApplication& application, const Options& options) {
   if (!options.screenshot.empty())
     app::screenshotWhenRead(core, window, QString::fromStdString(options.screenshot));
   const int status = application.exec();
-  if (simulatorWindow)
-    keepSimulatedServo(*simulatorWindow, options.simState);
+  if (simulatorWindow && !keepSimulatedServo(*simulatorWindow, options.simState))
+    return 1;
   return status;
 }
 
