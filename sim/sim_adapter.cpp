@@ -28,6 +28,18 @@ bool SimAdapter::takeFault(Fault fault, long exchange) {
   return true;
 }
 
+bool SimAdapter::takeWriteNotStored(const Report& command, long exchange) {
+  if (command[device::kCommandByte] != device::kCmdMemoryWrite)
+    return false;
+  const auto found = std::find_if(faults_.begin(), faults_.end(), [&](const auto& scheduled) {
+    return scheduled.fault == Fault::WriteNotStored && scheduled.exchange <= exchange;
+  });
+  if (found == faults_.end())
+    return false;
+  faults_.erase(found);
+  return true;
+}
+
 void SimAdapter::resetLink() {
   replies_.clear();
   vanished_ = false;
@@ -78,10 +90,14 @@ bool SimAdapter::takeCommand(const Report& command) {
 Report SimAdapter::replyWithFaults(const Report& command, long exchange) {
   Report reply{};
   reply[0] = device::kReportId;
-  if (takeFault(Fault::AckZero, exchange))
+  if (takeFault(Fault::AckZero, exchange)) {
     reply[device::kReplyAckByte] = kAckRefused;
-  else
+  } else if (takeWriteNotStored(command, exchange)) {
+    reply[device::kReplyAckByte] = kAckDone;
+    reply[device::kReplyStatusByte] = kStatusOk;
+  } else {
     reply = answer(command);
+  }
   if (takeFault(Fault::StatusNonZero, exchange))
     reply[device::kReplyStatusByte] = kStatusFault;
   return reply;

@@ -30,6 +30,9 @@ enum class Fault {
   StatusNonZero,  // the command is carried out; the reply's status byte is not 0
   NoReply,        // the command is carried out; its reply comes late, after the read gave up
   Removal,        // the adapter vanishes: this write and everything after it fails
+  // The next memory write from this exchange on is acknowledged, but the servo keeps what it
+  // held: it stores something other than it was sent.
+  WriteNotStored,
 };
 
 class SimAdapter {
@@ -84,6 +87,7 @@ class SimAdapter {
   };
 
   bool takeFault(Fault fault, long exchange);
+  bool takeWriteNotStored(const device::Report& command, long exchange);
   device::Report replyWithFaults(const device::Report& command, long exchange);
   Delivery deliveryOf(long exchange);
   device::Report answer(const device::Report& command);

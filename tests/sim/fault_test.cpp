@@ -101,6 +101,19 @@ TEST_F(Faults, RemovalFailsEveryExchangeAndIsToldAtTheNextProcessEvents) {
   EXPECT_EQ(removed.size(), 1u);
 }
 
+TEST_F(Faults, WriteNotStoredWaitsForAMemoryWriteAndAcknowledgesItWithoutStoring) {
+  EXPECT_EQ(exchange(writeByte(5)).ack(), 1);
+  adapter().injectFault(Fault::WriteNotStored);
+
+  EXPECT_EQ(exchange(command(device::kCmdIdentify, 0, 4)).data(0), 3);
+  const auto ignored = exchange(writeByte(6));
+  EXPECT_TRUE(ignored.read && ignored.ack() == 1 && ignored.status() == 0);
+  EXPECT_EQ(storedByte(), 5);
+
+  EXPECT_EQ(exchange(writeByte(7)).ack(), 1);
+  EXPECT_EQ(storedByte(), 7);
+}
+
 TEST_F(Faults, CommandsAreRecordedOnlyWhenTaken) {
   adapter().injectFault(Fault::WriteFails, 1);
 
