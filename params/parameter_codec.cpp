@@ -14,6 +14,10 @@ std::size_t blockBytes(ServoFamily family) {
   return family == ServoFamily::Legacy ? legacy::kBlockBytes : type3::kBlockBytes;
 }
 
+std::size_t writtenBytes(ServoFamily family) {
+  return family == ServoFamily::Legacy ? legacy::kFramedBlockBytes : type3::kBlockBytes;
+}
+
 bool hasCodec(ServoFamily family) {
   return family == ServoFamily::Type3 || family == ServoFamily::Type4 ||
          family == ServoFamily::Legacy;

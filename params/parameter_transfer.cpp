@@ -108,17 +108,28 @@ void ParameterTransfer::write() {
     writeImage();
     return;
   }
-  const bool isLegacy = state_.family == ServoFamily::Legacy;
-  const std::uint16_t address = isLegacy ? legacy::kBlockAddress : type3::kBlockAddress;
-  const auto length = static_cast<std::uint16_t>(blockBytes(state_.family));
   std::array<std::uint8_t, type3::kBlockBytes> servoBlock{};
-  if (!transport_.readMemory(device::kCmdMemoryRead, address, length, servoBlock.data())) {
+  if (!planWrite(servoBlock, state_.workingBlock)) {
     form_.log.append("Error 04:Can't read parameter!");
     return;
   }
-  std::copy_n(servoBlock.begin(), length, state_.workingBlock.begin());
-  codec_.encode(state_.family, state_.workingBlock);
   form_.log.append(writeBack() ? "Success write parameter!" : "Error 06:Can't write parameter!");
+}
+
+bool ParameterTransfer::readBlock(std::span<std::uint8_t> block) {
+  const bool isLegacy = state_.family == ServoFamily::Legacy;
+  const std::uint16_t address = isLegacy ? legacy::kBlockAddress : type3::kBlockAddress;
+  const auto length = static_cast<std::uint16_t>(blockBytes(state_.family));
+  return transport_.readMemory(device::kCmdMemoryRead, address, length, block.data());
+}
+
+bool ParameterTransfer::planWrite(std::span<std::uint8_t> servoBlock,
+                                  std::span<std::uint8_t> toWrite) {
+  if (!readBlock(servoBlock))
+    return false;
+  std::copy_n(servoBlock.begin(), blockBytes(state_.family), toWrite.begin());
+  codec_.encode(state_.family, toWrite);
+  return true;
 }
 
 // The image's values go out as they are, without reading the servo or asking the editor.

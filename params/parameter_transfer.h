@@ -49,6 +49,14 @@ class ParameterTransfer {
   // Default: asks the servo to restore its factory parameters.
   void restoreDefaults();
 
+  // Reads the current family's block from the servo into the start of block, which holds
+  // 95 bytes; the legacy servo's is 22 bytes. False when the read fails.
+  bool readBlock(std::span<std::uint8_t> block);
+  // What Write sends, without sending it: the servo's block as it reads now (in servoBlock),
+  // copied to the start of toWrite with the editor's fields overlaid. Both hold 95 bytes.
+  // False, with toWrite unchanged, when the read fails.
+  bool planWrite(std::span<std::uint8_t> servoBlock, std::span<std::uint8_t> toWrite);
+
   ServiceImageHooks serviceImage;
 
  private:
