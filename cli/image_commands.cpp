@@ -5,6 +5,7 @@
 #include "cli/button_actions.h"
 #include "cli/commands.h"
 #include "cli/session.h"
+#include "cli/write_verification.h"
 #include "files/service_image_format.h"
 
 namespace servotune::cli {
@@ -36,12 +37,19 @@ int exportImage(Session& session, const std::string& file) {
   return kFailed;
 }
 
-int importImage(Session& session, const std::string& file) {
+struct ImportOptions {
+  std::string file;
+  bool verify = false;
+};
+
+int importImage(Session& session, const ImportOptions& import) {
   if (!attachServo(session))
     return kFailed;
   core::Core& core = session.core();
-  session.host().nextOpen = form::FileChoice{file, files::kImageOpenFilterIndex};
-  return runWithShift(session, core.form.writeButton, "Success write parameter!") ? 0 : kFailed;
+  session.host().nextOpen = form::FileChoice{import.file, files::kImageOpenFilterIndex};
+  if (!runWithShift(session, core.form.writeButton, "Success write parameter!"))
+    return kFailed;
+  return !import.verify || verifyAndReport(core) ? 0 : kFailed;
 }
 
 }  // namespace
@@ -57,13 +65,15 @@ void addImageCommands(CLI::App& app, GlobalOptions& options) {
     endCommand(session.finish(exportImage(session, *exportFile)));
   });
 
-  auto importFile = std::make_shared<std::string>();
+  auto import = std::make_shared<ImportOptions>();
   CLI::App* importCommand = app.add_subcommand(
       "import-image", "Write the raw parameters of a service image to the servo it was made from");
-  importCommand->add_option("FILE", *importFile, "Service image to read (*.svc)")->required();
-  importCommand->callback([&options, importFile] {
+  importCommand->add_option("FILE", import->file, "Service image to read (*.svc)")->required();
+  importCommand->add_flag("--verify", import->verify,
+                          "Read the parameters back and compare them with what was sent");
+  importCommand->callback([&options, import] {
     Session session(options);
-    endCommand(session.finish(importImage(session, *importFile)));
+    endCommand(session.finish(importImage(session, *import)));
   });
 }
 

@@ -10,8 +10,11 @@
 #include "cli/button_actions.h"
 #include "cli/cli_host.h"
 #include "cli/commands.h"
+#include "cli/dry_run.h"
 #include "cli/editor_values.h"
+#include "cli/file_session.h"
 #include "cli/session.h"
+#include "cli/write_verification.h"
 #include "core/core.h"
 #include "device/clock.h"
 #include "files/parameter_files.h"
@@ -23,20 +26,6 @@ namespace {
 
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
-
-// show and set work on files only; no device is ever looked for.
-class NoDevices : public device::HidController {
- public:
-  std::unique_ptr<device::HidDevice> checkOutById(std::uint16_t, std::uint16_t) override {
-    return nullptr;
-  }
-  void enumerate() override {}
-};
-
-bool openInto(core::Core& core, CliHost& host, const std::string& path) {
-  host.nextOpen = form::FileChoice{path, 1};
-  return runAction(core, host, core.form.openButton);
-}
 
 // Unlike the window, which then leaves an empty file, a family without parameters is refused
 // before the file is touched.
@@ -80,15 +69,23 @@ int readServo(Session& session, const ReadOptions& read) {
   return 0;
 }
 
-int writeServo(Session& session, const std::string& file) {
+struct WriteOptions {
+  std::string file;
+  bool verify = false;
+  bool dryRun = false;
+};
+
+int writeServo(Session& session, const WriteOptions& write) {
+  if (write.dryRun)
+    return previewWrite(session, write.file);
   if (!attachServo(session))
     return kFailed;
   core::Core& core = session.core();
-  if (!openInto(core, session.host(), file))
+  if (!openInto(core, session.host(), write.file))
     return kFailed;
-  return runAction(core, session.host(), core.form.writeButton, "Success write parameter!")
-             ? 0
-             : kFailed;
+  if (!runAction(core, session.host(), core.form.writeButton, "Success write parameter!"))
+    return kFailed;
+  return !write.verify || verifyAndReport(core) ? 0 : kFailed;
 }
 
 int restoreDefaults(Session& session) {
@@ -98,42 +95,6 @@ int restoreDefaults(Session& session) {
   return runAction(core, session.host(), core.form.defaultButton, "Success to default!") ? 0
                                                                                          : kFailed;
 }
-
-// A core without devices, with the family taken as current.
-class FileSession {
- public:
-  explicit FileSession(device::ServoFamily family) : core_(devices_, clock_, host_) {
-    core_.start();
-    core_.state.family = family;
-  }
-  explicit FileSession(const std::string& familyName)
-      : FileSession(device::familyFromName(familyName).value_or(device::ServoFamily::None)) {}
-
-  // Opens the file into the editor; prints why it could not.
-  bool open(const std::string& file) {
-    if (openInto(core_, host_, file))
-      return true;
-    for (const std::string& line : core_.form.log.lines()) {
-      if (isErrorLine(line))
-        std::cerr << line << '\n';
-    }
-    return false;
-  }
-  // Shows a block in the editor as Open does.
-  void show(std::span<const std::uint8_t> block) {
-    std::copy(block.begin(), block.end(), core_.state.workingBlock.begin());
-    core_.codec.decode(core_.state.family, core_.state.workingBlock);
-  }
-
-  core::Core& core() { return core_; }
-  CliHost& host() { return host_; }
-
- private:
-  NoDevices devices_;
-  device::SystemClock clock_;
-  CliHost host_;
-  core::Core core_;
-};
 
 struct FileOptions {
   std::string file;
@@ -264,13 +225,19 @@ void addParamCommands(CLI::App& app, GlobalOptions& options) {
     endCommand(session.finish(readServo(session, *read)));
   });
 
-  auto writeFile = std::make_shared<std::string>();
+  auto write = std::make_shared<WriteOptions>();
   CLI::App* writeCommand =
       app.add_subcommand("write", "Open a parameter file and write it to the servo");
-  writeCommand->add_option("FILE", *writeFile, "Parameter file")->required();
-  writeCommand->callback([&options, writeFile] {
+  writeCommand->add_option("FILE", write->file, "Parameter file")->required();
+  CLI::Option* verify = writeCommand->add_flag(
+      "--verify", write->verify, "Read the parameters back and compare them with what was sent");
+  writeCommand
+      ->add_flag("--dry-run", write->dryRun,
+                 "Print the fields that writing would change, and write nothing")
+      ->excludes(verify);
+  writeCommand->callback([&options, write] {
     Session session(options);
-    endCommand(session.finish(writeServo(session, *writeFile)));
+    endCommand(session.finish(writeServo(session, *write)));
   });
 
   app.add_subcommand("default", "Make the servo restore its factory parameters")

@@ -135,5 +135,31 @@ TEST(CliExits, InfoWithoutAServoPrintsNoEmptyLabels) {
   EXPECT_EQ(result.out.find("Servo Name:"), std::string::npos) << result.out;
 }
 
+TEST(CliWrite, DryRunChangesNothingThenWriteVerifyTakesTheFile) {
+  TemporaryFolder folder;
+  const std::vector<std::string> simulated = {"--simulate", "type3", "--sim-state", "state"};
+  const auto run = [&](std::vector<std::string> arguments) {
+    arguments.insert(arguments.end(), simulated.begin(), simulated.end());
+    return runCli(folder, arguments);
+  };
+  ASSERT_EQ(run({"read", "-o", "p.svo"}).exitCode, 0);
+  ASSERT_EQ(runCli(folder, {"set", "p.svo", "--family", "type3", "travel=120"}).exitCode, 0);
+  const std::string factory = readBytes(folder / "state" / "params.bin");
+
+  const auto preview = run({"write", "--dry-run", "p.svo"});
+  EXPECT_EQ(preview.exitCode, 0) << preview.err;
+  EXPECT_NE(preview.out.find("travel: 180 -> 120\nDry run: nothing was written."),
+            std::string::npos)
+      << preview.out;
+  EXPECT_EQ(readBytes(folder / "state" / "params.bin"), factory);
+
+  const auto written = run({"write", "--verify", "p.svo"});
+  EXPECT_EQ(written.exitCode, 0) << written.err;
+  EXPECT_NE(written.out.find("Verified"), std::string::npos) << written.out;
+  EXPECT_NE(readBytes(folder / "state" / "params.bin"), factory);
+  EXPECT_NE(run({"write", "--dry-run", "p.svo"}).out.find("Nothing would change."),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace servotune::cli
