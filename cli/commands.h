@@ -9,7 +9,7 @@
 
 namespace servotune::cli {
 
-// --simulate and --sim-state: which devices every command works on.
+// --simulate, --adapter and the simulator's options: which devices every command works on.
 using GlobalOptions = core::DeviceOptions;
 
 // Ends a command's callback: a status other than 0 becomes the program's exit status.
@@ -22,6 +22,8 @@ inline void endCommand(int status) {
 void addGlobalOptions(CLI::App& app, GlobalOptions& options);
 
 void addInfoCommand(CLI::App& app, GlobalOptions& options);
+// list: the connected adapters, for --adapter.
+void addListCommand(CLI::App& app, GlobalOptions& options);
 void addParamCommands(CLI::App& app, GlobalOptions& options);
 // export-image and import-image: the Shift-held Read and Write with the file given.
 void addImageCommands(CLI::App& app, GlobalOptions& options);

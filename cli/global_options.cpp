@@ -14,6 +14,23 @@ void addGlobalOptions(CLI::App& app, GlobalOptions& options) {
                      "(type3, type4, type2, legacy or none)")
           ->check(CLI::IsMember({"type3", "type4", "type2", "legacy", "none"}))
           ->group(kGroup);
+  app.add_option("--adapter", options.adapter,
+                 "Use the adapter with this device path or serial number (see the list "
+                 "command) instead of the first")
+      ->type_name("PATH|SERIAL")
+      ->check(CLI::Validator(
+          [](const std::string& value) {
+            return value.empty() ? std::string("the adapter's path or serial number is empty")
+                                 : std::string();
+          },
+          "PATH|SERIAL"))
+      ->group(kGroup);
+  app.add_option("--sim-second-adapter", options.simSecondAdapter,
+                 "Plug in a second virtual adapter (serial number SIM0002) with a servo of this "
+                 "family")
+      ->check(CLI::IsMember({"type3", "type4", "type2", "legacy", "none"}))
+      ->needs(simulate)
+      ->group(kGroup);
   app.add_option("--sim-state", options.simState,
                  "Keep the virtual servo in this folder between runs (params.bin, flash.bin)")
       ->needs(simulate)

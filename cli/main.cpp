@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
   app.fallthrough();
   app.require_subcommand(1);
   addInfoCommand(app, options);
+  addListCommand(app, options);
   addParamCommands(app, options);
   addImageCommands(app, options);
   try {

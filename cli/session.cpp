@@ -2,12 +2,14 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
 
 #include "cli/terminal_text.h"
 #include "core/device_choice.h"
+#include "device/adapter_link.h"
 #include "device/protocol.h"
 #include "sim/sim_controller.h"
 #include "sim/sim_state.h"
@@ -42,6 +44,7 @@ Session::Session(const GlobalOptions& options, std::ostream& logStream, device::
   core_ =
       std::make_unique<core::Core>(*controller_, clock_, host_, core::Settings::fromEnvironment());
   core_->form.log.subscribe([this, &logStream] { printLogChanges(core_->form.log, logStream); });
+  core_->adapterLink.chooseAdapter(options.adapter);
   core_->start();
 }
 
@@ -75,6 +78,8 @@ void Session::pumpEvents(int timeoutMs) {
 }
 
 bool Session::attach() {
+  if (!chosenAdapterIsUnique())
+    return false;
   core_->guarded([this] { controller_->enumerate(); });
   const auto deadline = SteadyClock::now() + std::chrono::milliseconds(kAdapterWaitMs);
   while (!core_->state.adapterConnected) {
@@ -89,9 +94,27 @@ bool Session::attach() {
   char ids[64];
   std::snprintf(ids, sizeof ids, "USB vendor id 0x%04X, product id 0x%04X",
                 device::kAdapterVendorId, device::kAdapterProductId);
-  std::cerr << "No servo programming adapter found (" << ids << ").\n"
+  std::cerr << "No servo programming adapter found (" << ids;
+  if (!options_.adapter.empty())
+    std::cerr << ", path or serial number " << terminalText(options_.adapter);
+  std::cerr << ").\n"
             << "Plug it in; if it is plugged in, install the udev rule 70-servotune.rules "
                "(see the README) so that your user may open it.\n";
+  return false;
+}
+
+// Adapters of one maker may all carry the same serial number: such a choice names none.
+bool Session::chosenAdapterIsUnique() {
+  if (options_.adapter.empty())
+    return true;
+  const auto listed = controller_->listDevices(device::kAdapterVendorId, device::kAdapterProductId);
+  const auto named = std::ranges::count_if(listed, [this](const device::DeviceListing& listing) {
+    return device::isAdapterNamed(listing.info, options_.adapter);
+  });
+  if (named <= 1)
+    return true;
+  std::cerr << named << " adapters have the serial number " << terminalText(options_.adapter)
+            << "; choose one by its path (servotune-cli list).\n";
   return false;
 }
 

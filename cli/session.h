@@ -31,8 +31,9 @@ class Session {
   core::Core& core() { return *core_; }
   CliHost& host() { return host_; }
 
-  // Runs the first enumeration and waits up to 3 s for the adapter to be announced; prints
-  // a message naming the adapter's ids when none comes.
+  // Runs the first enumeration and waits up to 3 s for the adapter (the one chosen with
+  // --adapter, else the first) to be announced; prints a message naming the adapter's ids
+  // when none comes, or when the choice fits more than one adapter.
   bool attach();
   // Runs poll ticks back to back, without the window's 300 ms timer, until a servo is
   // identified or a whole probe cycle (two completed ticks in a row) found none.
@@ -43,6 +44,7 @@ class Session {
 
  private:
   void pumpEvents(int timeoutMs);
+  bool chosenAdapterIsUnique();
   bool saveSimulatorState();
 
   GlobalOptions options_;

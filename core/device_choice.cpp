@@ -39,18 +39,23 @@ std::chrono::microseconds reportTime(const DeviceOptions& options) {
   return std::chrono::microseconds(options.simReportUs);
 }
 
+device::ServoFamily familyNamed(const std::string& name) {
+  const auto family = device::familyFromName(name);
+  if (!family)
+    throw std::runtime_error("Unknown servo family '" + name +
+                             "' (type3, type4, type2, legacy or none)");
+  return *family;
+}
+
 std::unique_ptr<sim::SimController> makeSimulator(const DeviceOptions& options,
                                                   device::Clock& clock) {
-  const auto family = device::familyFromName(options.simulate);
-  if (!family) {
-    throw std::runtime_error("Unknown servo family '" + options.simulate +
-                             "' (type3, type4, type2, legacy or none)");
-  }
+  const device::ServoFamily family = familyNamed(options.simulate);
   const sim::BootSettings boot = bootSettings(options);
   auto simulator = std::make_unique<sim::SimController>(clock);
   simulator->adapter().setReportTime(reportTime(options));
-  if (*family != device::ServoFamily::None) {
-    sim::SimServo servo = sim::SimServo::make(*family);
+  simulator->secondAdapter().setReportTime(reportTime(options));
+  if (family != device::ServoFamily::None) {
+    sim::SimServo servo = sim::SimServo::make(family);
     servo.bootLoader().setSettings(boot);
     std::string error;
     if (!options.simState.empty() && !sim::loadState(servo, options.simState, error))
@@ -58,6 +63,12 @@ std::unique_ptr<sim::SimController> makeSimulator(const DeviceOptions& options,
     simulator->adapter().servo = std::move(servo);
   }
   simulator->plugAdapter();
+  if (!options.simSecondAdapter.empty()) {
+    const device::ServoFamily second = familyNamed(options.simSecondAdapter);
+    if (second != device::ServoFamily::None)
+      simulator->secondAdapter().servo = sim::SimServo::make(second);
+    simulator->plugSecondAdapter();
+  }
   return simulator;
 }
 }  // namespace

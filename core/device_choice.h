@@ -25,6 +25,11 @@ struct DeviceOptions {
   std::string simBootId;
   // Real time each simulated report takes, in microseconds.
   int simReportUs = 0;
+
+  // The path or serial number of the adapter to use; empty: the first.
+  std::string adapter = {};
+  // A second simulated adapter, with a servo of this family; empty: none.
+  std::string simSecondAdapter = {};
 };
 
 constexpr int kSimReportUsMax = 100000;

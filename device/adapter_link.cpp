@@ -13,11 +13,21 @@ void resetServoInformation(form::MainForm& form) {
   form.reducedFirmwareLabel.setText("Firmware: ");
 }
 
+bool isAdapterNamed(const DeviceInfo& device, const std::string& pathOrSerial) {
+  return device.identity == pathOrSerial ||
+         (!device.serialNumber.empty() && device.serialNumber == pathOrSerial);
+}
+
+// An adapter other than the chosen one is left alone, as any other device is.
 void AdapterLink::deviceArrived(const DeviceInfo& device) {
   if (device.vendorId != kAdapterVendorId || device.productId != kAdapterProductId)
     return;
-  if (!state_.adapter)
-    state_.adapter = controller_.checkOutById(kAdapterVendorId, kAdapterProductId);
+  if (!chosen_.empty() && !isAdapterNamed(device, chosen_))
+    return;
+  if (!state_.adapter) {
+    state_.adapter = chosen_.empty() ? controller_.checkOutById(kAdapterVendorId, kAdapterProductId)
+                                     : controller_.checkOutByIdentity(device.identity);
+  }
   if (state_.adapter) {
     announceAdapter();
     state_.servoPresent = false;

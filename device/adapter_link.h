@@ -3,6 +3,8 @@
 // Claims the programming adapter when it arrives, checks it, announces it and starts the
 // servo poll; undoes all of that when it goes.
 
+#include <string>
+
 #include "device/hid.h"
 #include "device/program_state.h"
 #include "device/transport.h"
@@ -15,6 +17,9 @@ class AdapterLink {
   AdapterLink(ProgramState& state, Transport& transport, HidController& controller,
               form::MainForm& form)
       : state_(state), transport_(transport), controller_(controller), form_(form) {}
+
+  // Claims only the adapter with this path or serial number; empty claims the first.
+  void chooseAdapter(std::string pathOrSerial) { chosen_ = std::move(pathOrSerial); }
 
   void deviceArrived(const DeviceInfo& device);
   void deviceRemoved(const DeviceInfo& device);
@@ -31,7 +36,11 @@ class AdapterLink {
   Transport& transport_;
   HidController& controller_;
   form::MainForm& form_;
+  std::string chosen_;
 };
+
+// True when the device has this path or, having one, this serial number.
+bool isAdapterNamed(const DeviceInfo& device, const std::string& pathOrSerial);
 
 // The information labels' texts while no servo is identified.
 void resetServoInformation(form::MainForm& form);

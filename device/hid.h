@@ -1,7 +1,8 @@
 #pragma once
 
 // The HID seam: one device that takes and gives 64-byte reports, and a controller that
-// reports every HID device arriving or leaving and lets the program claim one by its ids.
+// reports every HID device arriving or leaving, lists those with given ids and lets the
+// program claim one by its ids or by its identity.
 // The real implementation is hidapi + libudev (device/hidapi_*); tests use the simulator.
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace servotune::device {
 
@@ -21,7 +23,14 @@ using Report = std::array<std::uint8_t, kReportSize>;
 struct DeviceInfo {
   std::uint16_t vendorId = 0;
   std::uint16_t productId = 0;
-  std::string identity;  // stable for the device's lifetime (the hidraw node, for example)
+  std::string identity;           // stable for the device's lifetime: its path (the hidraw node)
+  std::string serialNumber = {};  // empty when the device has none
+};
+
+// A connected device as a listing shows it, claimed or not.
+struct DeviceListing {
+  DeviceInfo info;
+  std::string productName;  // empty when the device gives none
 };
 
 class HidDevice {
@@ -54,6 +63,12 @@ class HidController {
   // Destroying the returned object releases the claim.
   virtual std::unique_ptr<HidDevice> checkOutById(std::uint16_t vendorId,
                                                   std::uint16_t productId) = 0;
+  // Claims the device with this identity when it is present and not claimed yet; null
+  // otherwise. A controller that cannot tell devices apart claims none.
+  virtual std::unique_ptr<HidDevice> checkOutByIdentity(const std::string&) { return nullptr; }
+  // Every connected device with these ids, claimed or not, without opening any; a controller
+  // that cannot list devices lists none.
+  virtual std::vector<DeviceListing> listDevices(std::uint16_t, std::uint16_t) { return {}; }
 
   // Reports every device present now as an arrival; the host calls it once its event loop
   // runs, after the hot-plug watch is armed, so that no plug-in falls between the two.

@@ -43,6 +43,9 @@ class SimAdapter {
   void setMode(std::uint8_t mode) { status_[0] = mode; }
   const std::string& productName() const { return productName_; }
   void setProductName(std::string name) { productName_ = std::move(name); }
+  // Empty: the adapter has none. Takes effect at the next plug.
+  const std::string& serialNumber() const { return serialNumber_; }
+  void setSerialNumber(std::string serial) { serialNumber_ = std::move(serial); }
 
   // The servo in the adapter's socket: assign SimServo::make(...) to plug one in, reset()
   // to take it out.
@@ -97,6 +100,7 @@ class SimAdapter {
   device::Clock& clock_;
   std::array<std::uint8_t, device::kAdapterStatusBytes> status_{};
   std::string productName_ = "USB Servo Programmer V1.2";
+  std::string serialNumber_;
   std::vector<ScheduledFault> faults_;
   long exchangeCount_ = 0;
   std::vector<device::Report> commands_;

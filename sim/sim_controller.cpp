@@ -7,6 +7,7 @@
 namespace servotune::sim {
 
 SimController::SimController(device::Clock& clock) : adapter_(clock), secondAdapter_(clock) {
+  secondAdapter_.setSerialNumber(kSecondAdapterSerial);
   adapter_.setVanishHandler([this] { vanished(adapter_); });
   secondAdapter_.setVanishHandler([this] { vanished(secondAdapter_); });
 }
@@ -52,7 +53,8 @@ bool SimController::isPlugged(const std::string& identity) const {
 
 void SimController::plugAdapterNamed(SimAdapter& adapter, const std::string& identity) {
   auto attachment = std::make_shared<Attachment>();
-  attachment->info = {device::kAdapterVendorId, device::kAdapterProductId, identity};
+  attachment->info = {device::kAdapterVendorId, device::kAdapterProductId, identity,
+                      adapter.serialNumber()};
   attachment->adapter = &adapter;
   plug(std::move(attachment));
 }
@@ -102,6 +104,27 @@ std::unique_ptr<device::HidDevice> SimController::checkOutById(std::uint16_t ven
       return std::make_unique<SimHidDevice>(attachment);
   }
   return nullptr;
+}
+
+std::unique_ptr<device::HidDevice> SimController::checkOutByIdentity(const std::string& identity) {
+  for (auto& attachment : plugged_) {
+    if (attachment->info.identity == identity && !attachment->claimed)
+      return std::make_unique<SimHidDevice>(attachment);
+  }
+  return nullptr;
+}
+
+std::vector<device::DeviceListing> SimController::listDevices(std::uint16_t vendorId,
+                                                              std::uint16_t productId) {
+  std::vector<device::DeviceListing> listings;
+  for (const auto& attachment : plugged_) {
+    if (attachment->info.vendorId != vendorId || attachment->info.productId != productId)
+      continue;
+    listings.push_back({attachment->info, attachment->adapter != nullptr
+                                              ? attachment->adapter->productName()
+                                              : attachment->productName});
+  }
+  return listings;
 }
 
 void SimController::enumerate() {

@@ -1,9 +1,10 @@
 #pragma once
 
 // The virtual HID controller: plugs and unplugs the adapter (and a second one, and devices
-// of other makers), tells the program of each arrival and removal at once, and hands out
-// claimed devices. The adapter is one physical object: its mode, servo and faults stay
-// across unplug and plug; only the claimed device object of an earlier plug is dead.
+// of other makers), tells the program of each arrival and removal at once, lists them and
+// hands out claimed devices. The first adapter has no serial number, the second has one.
+// The adapter is one physical object: its mode, servo and faults stay across unplug and
+// plug; only the claimed device object of an earlier plug is dead.
 
 #include <cstdint>
 #include <memory>
@@ -21,6 +22,7 @@ class SimController : public device::HidController {
  public:
   static constexpr const char* kAdapterIdentity = "sim:adapter";
   static constexpr const char* kSecondAdapterIdentity = "sim:adapter2";
+  static constexpr const char* kSecondAdapterSerial = "SIM0002";
 
   explicit SimController(device::Clock& clock);
   ~SimController() override;
@@ -40,6 +42,9 @@ class SimController : public device::HidController {
 
   std::unique_ptr<device::HidDevice> checkOutById(std::uint16_t vendorId,
                                                   std::uint16_t productId) override;
+  std::unique_ptr<device::HidDevice> checkOutByIdentity(const std::string& identity) override;
+  std::vector<device::DeviceListing> listDevices(std::uint16_t vendorId,
+                                                 std::uint16_t productId) override;
   void enumerate() override;
   // Delivers the removal of an adapter that vanished through the Removal fault.
   void processEvents() override;

@@ -38,6 +38,13 @@ std::optional<DeviceInfo> DeviceRegistry::firstUnclaimed(std::uint16_t vendorId,
   return *match;
 }
 
+std::optional<DeviceInfo> DeviceRegistry::unclaimed(const std::string& identity) const {
+  const auto match = std::ranges::find(present_, identity, &DeviceInfo::identity);
+  if (match == present_.end() || claimed_.contains(identity))
+    return std::nullopt;
+  return *match;
+}
+
 void DeviceRegistry::claim(const std::string& identity) {
   claimed_.insert(identity);
 }

@@ -28,6 +28,7 @@ class DeviceRegistry {
   void leave(const std::string& identity);
 
   std::optional<DeviceInfo> firstUnclaimed(std::uint16_t vendorId, std::uint16_t productId) const;
+  std::optional<DeviceInfo> unclaimed(const std::string& identity) const;
   void claim(const std::string& identity);
   void release(const std::string& identity);
 

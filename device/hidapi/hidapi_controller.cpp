@@ -4,6 +4,7 @@
 #include <libudev.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -19,6 +20,8 @@ namespace {
 constexpr const char* kHidrawSubsystem = "hidraw";
 constexpr const char* kHidSubsystem = "hid";
 constexpr const char* kHidIdProperty = "HID_ID";
+// The USB serial number string, empty when the device has none.
+constexpr const char* kHidUniqueProperty = "HID_UNIQ";
 constexpr const char* kUdevEventSource = "udev";
 constexpr std::string_view kActionAdd = "add";
 constexpr std::string_view kActionRemove = "remove";
@@ -129,26 +132,54 @@ void HidapiController::arriveFrom(udev_device* hidraw) {
   const char* hidId = hid ? udev_device_get_property_value(hid, kHidIdProperty) : nullptr;
   if (!node || !hidId)
     return;
+  const char* serial = udev_device_get_property_value(hid, kHidUniqueProperty);
   if (const auto ids = parseHidId(hidId))
-    registry_->arrive(DeviceInfo{ids->vendorId, ids->productId, node});
+    registry_->arrive(DeviceInfo{ids->vendorId, ids->productId, node, serial ? serial : ""});
 }
 
 std::unique_ptr<HidDevice> HidapiController::checkOutById(std::uint16_t vendorId,
                                                           std::uint16_t productId) {
   const auto info = registry_->firstUnclaimed(vendorId, productId);
-  if (!info)
-    return nullptr;
-  hid_device* handle = hid_open_path(info->identity.c_str());
+  return info ? checkOut(*info) : nullptr;
+}
+
+std::unique_ptr<HidDevice> HidapiController::checkOutByIdentity(const std::string& identity) {
+  const auto info = registry_->unclaimed(identity);
+  return info ? checkOut(*info) : nullptr;
+}
+
+std::unique_ptr<HidDevice> HidapiController::checkOut(const DeviceInfo& info) {
+  hid_device* handle = hid_open_path(info.identity.c_str());
   if (!handle) {
-    reportOpenFailure(info->identity);
+    reportOpenFailure(info.identity);
     return nullptr;
   }
-  registry_->claim(info->identity);
+  registry_->claim(info.identity);
   const std::weak_ptr<DeviceRegistry> registry = registry_;
-  return std::make_unique<HidapiDevice>(handle, *info, [registry, identity = info->identity] {
+  return std::make_unique<HidapiDevice>(handle, info, [registry, identity = info.identity] {
     if (const auto owner = registry.lock())
       owner->release(identity);
   });
+}
+
+std::vector<DeviceListing> HidapiController::listDevices(std::uint16_t vendorId,
+                                                         std::uint16_t productId) {
+  std::vector<DeviceListing> listings;
+  hid_device_info* found = hid_enumerate(vendorId, productId);
+  for (const hid_device_info* device = found; device != nullptr; device = device->next) {
+    DeviceInfo info{device->vendor_id, device->product_id, device->path ? device->path : ""};
+    // hidapi lists a device once for each of its top-level usages.
+    if (std::ranges::find(listings, info.identity, [](const DeviceListing& listing) {
+          return listing.info.identity;
+        }) != listings.end())
+      continue;
+    if (device->serial_number)
+      info.serialNumber = wideToUtf8(device->serial_number);
+    listings.push_back(
+        {info, device->product_string ? wideToUtf8(device->product_string) : std::string()});
+  }
+  hid_free_enumeration(found);
+  return listings;
 }
 
 void HidapiController::reportOpenFailure(const std::string& path) {

@@ -25,6 +25,9 @@ class HidapiController : public HidController {
   HidapiController& operator=(const HidapiController&) = delete;
 
   std::unique_ptr<HidDevice> checkOutById(std::uint16_t vendorId, std::uint16_t productId) override;
+  std::unique_ptr<HidDevice> checkOutByIdentity(const std::string& identity) override;
+  // Through hidapi's enumeration, which reads udev and opens nothing.
+  std::vector<DeviceListing> listDevices(std::uint16_t vendorId, std::uint16_t productId) override;
   void enumerate() override;
   // -1 when the hot-plug watch could not be armed; enumerate() then says why.
   int eventFd() const override;
@@ -40,6 +43,7 @@ class HidapiController : public HidController {
 
   void armWatch();
   void arriveFrom(udev_device* hidraw);
+  std::unique_ptr<HidDevice> checkOut(const DeviceInfo& info);
   void reportOpenFailure(const std::string& path);
 
   std::unique_ptr<udev, UdevDeleter> udev_;

@@ -124,6 +124,44 @@ TEST(AdapterLink, SecondAdapterIsNotClaimedButTheHeldOneIsAnnouncedAgain) {
   EXPECT_TRUE(rig.core.state.adapterConnected);
 }
 
+TEST(AdapterLink, ChosenAdapterIsClaimedByItsPathOrSerialNumberAndTheOtherIsLeftAlone) {
+  struct Case {
+    const char* chosen;
+    const char* claimed;  // nothing when none fits
+  };
+  const Case cases[] = {
+      {"sim:adapter2", "sim:adapter2"},
+      {"SIM0002", "sim:adapter2"},
+      {"sim:adapter", "sim:adapter"},
+      {"", "sim:adapter"},
+      {"SIM0009", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    Rig rig;
+    rig.core.adapterLink.chooseAdapter(c.chosen);
+    rig.sim.secondAdapter().servo = sim::SimServo::make(ServoFamily::Type4);
+    rig.plugAdapter();
+    rig.sim.plugSecondAdapter();
+    rig.tick(2);
+    if (c.claimed == nullptr) {
+      EXPECT_FALSE(rig.core.state.adapter);
+      EXPECT_EQ(rig.log(), Lines{"V0.5"});
+      continue;
+    }
+    ASSERT_TRUE(rig.core.state.adapter);
+    EXPECT_EQ(rig.core.state.adapter->info().identity, c.claimed);
+    const bool second = std::string(c.claimed) == "sim:adapter2";
+    EXPECT_EQ(rig.core.state.family, second ? ServoFamily::Type4 : ServoFamily::None);
+    // Unplugging the adapter not chosen changes nothing.
+    if (second)
+      rig.sim.unplugAdapter();
+    else
+      rig.sim.unplugSecondAdapter();
+    EXPECT_TRUE(rig.core.state.adapterConnected);
+  }
+}
+
 TEST(AdapterLink, ForeignDevicesChangeNothing) {
   Rig rig;
   rig.plugAdapter();

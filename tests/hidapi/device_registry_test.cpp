@@ -62,10 +62,20 @@ TEST_F(DeviceRegistryTest, ClaimsTheFirstArrivedUnclaimedMatch) {
   EXPECT_EQ(registry.firstUnclaimed(0x0471, 0x13AA)->identity, kSecondAdapter.identity);
 }
 
+TEST_F(DeviceRegistryTest, FindsAnUnclaimedDeviceByItsIdentity) {
+  registry.arrive(kAdapter);
+  registry.arrive(kSecondAdapter);
+  EXPECT_EQ(registry.unclaimed(kSecondAdapter.identity)->identity, kSecondAdapter.identity);
+  registry.claim(kSecondAdapter.identity);
+  EXPECT_FALSE(registry.unclaimed(kSecondAdapter.identity));
+  EXPECT_FALSE(registry.unclaimed("/dev/hidraw9"));
+}
+
 TEST_F(DeviceRegistryTest, RemovedDeviceCannotBeClaimed) {
   registry.arrive(kAdapter);
   registry.leave(kAdapter.identity);
   EXPECT_FALSE(registry.firstUnclaimed(kAdapter.vendorId, kAdapter.productId));
+  EXPECT_FALSE(registry.unclaimed(kAdapter.identity));
 }
 
 }  // namespace

@@ -34,7 +34,9 @@ TEST(HidapiControllerTest, EnumeratesThisMachineWithoutAnAdapter) {
   EXPECT_EQ(lastMessage, "");
   if (!adapterPresent) {
     EXPECT_EQ(controller.checkOutById(kAdapterVendorId, kAdapterProductId), nullptr);
+    EXPECT_TRUE(controller.listDevices(kAdapterVendorId, kAdapterProductId).empty());
   }
+  EXPECT_EQ(controller.checkOutByIdentity("/dev/hidraw-none"), nullptr);
 }
 
 }  // namespace

@@ -70,6 +70,28 @@ TEST_F(Controller, ClaimTakesTheFirstUnclaimedAdapterAndReleasesOnDestruction) {
   EXPECT_TRUE(talks(*again));
 }
 
+TEST_F(Controller, ListsPluggedDevicesWithTheIdsAndClaimsOneByItsIdentity) {
+  controller.plugForeignDevice(0x046D, 0xC077, "sim:mouse");
+  controller.plugAdapter();
+  controller.plugSecondAdapter();
+  controller.secondAdapter().setProductName("Bench 2");
+  auto first = claimAdapter();
+
+  const auto listed = controller.listDevices(kAdapterVendorId, kAdapterProductId);
+  ASSERT_EQ(listed.size(), 2u) << "claimed or not, foreign devices aside";
+  EXPECT_EQ(listed[0].info.identity, "sim:adapter");
+  EXPECT_EQ(listed[0].info.serialNumber, "");
+  EXPECT_EQ(listed[1].info.serialNumber, "SIM0002");
+  EXPECT_EQ(listed[1].productName, "Bench 2");
+
+  EXPECT_EQ(controller.checkOutByIdentity("sim:adapter"), nullptr) << "claimed already";
+  EXPECT_EQ(controller.checkOutByIdentity("sim:adapter3"), nullptr);
+  auto second = controller.checkOutByIdentity("sim:adapter2");
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->info().serialNumber, "SIM0002");
+  EXPECT_EQ(controller.checkOutByIdentity("sim:adapter2"), nullptr);
+}
+
 TEST_F(Controller, DeviceOfAnEarlierPlugStaysDeadAfterThePlugComesBack) {
   controller.plugAdapter();
   auto old = claimAdapter();
