@@ -25,6 +25,8 @@ void addInfoCommand(CLI::App& app, GlobalOptions& options);
 // list: the connected adapters, for --adapter.
 void addListCommand(CLI::App& app, GlobalOptions& options);
 void addParamCommands(CLI::App& app, GlobalOptions& options);
+// produce: one profile written to servo after servo, with a CSV record.
+void addProduceCommand(CLI::App& app, GlobalOptions& options);
 // export-image and import-image: the Shift-held Read and Write with the file given.
 void addImageCommands(CLI::App& app, GlobalOptions& options);
 

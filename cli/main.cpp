@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
   addListCommand(app, options);
   addParamCommands(app, options);
   addImageCommands(app, options);
+  addProduceCommand(app, options);
   try {
     app.parse(argc, argv);
   } catch (const CLI::RuntimeError& failure) {

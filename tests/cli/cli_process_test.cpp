@@ -17,11 +17,13 @@ using fileio::TemporaryFolder;
 using fileio::writeBytes;
 
 testing::ProcessResult runCli(const TemporaryFolder& folder, std::vector<std::string> arguments,
-                              std::optional<rlim_t> fileSizeLimit = std::nullopt) {
+                              std::optional<rlim_t> fileSizeLimit = std::nullopt,
+                              std::string interruptWhenOutputHas = "") {
   testing::ProcessRun run;
   run.arguments = std::move(arguments);
   run.workingFolder = folder.path();
   run.fileSizeLimit = fileSizeLimit;
+  run.interruptWhenOutputHas = std::move(interruptWhenOutputHas);
   return testing::runProcess(SERVOTUNE_CLI_PROGRAM, run);
 }
 
@@ -175,6 +177,90 @@ TEST(CliWrite, DryRunChangesNothingThenWriteVerifyTakesTheFile) {
   EXPECT_NE(readBytes(folder / "state" / "params.bin"), factory);
   EXPECT_NE(run({"write", "--dry-run", "p.svo"}).out.find("Nothing would change."),
             std::string::npos);
+}
+
+TEST(CliProduce, CtrlCEndsTheRunWithASummaryAndABadProfileOrLogRefusesAtOnce) {
+  struct Case {
+    const char* name;
+    const char* servo;
+    const char* profileFamily;
+    std::string log;  // the log's content before; "/" for a folder in its place
+    std::optional<rlim_t> fileSizeLimit;
+    int exitCode;
+    const char* out;
+    const char* err;
+    std::string logAfter;  // how the log starts after; "/" where it stays a folder
+  };
+  const std::string header = "time,servo_name,manufacture_date,firmware,result,differed\n";
+  const Case cases[] = {
+      {"one unit, then Ctrl-C",
+       "type3",
+       "type3",
+       "",
+       {},
+       0,
+       "Unit 1: ST-3015, made 2021/6/15, firmware V010105: verified; differed in travel\n"
+       "Production run ended: 1 unit, 1 done, 0 failed.\n",
+       "Success write parameter!",
+       header},
+      {"a servo of another family",
+       "type4",
+       "type3",
+       "",
+       {},
+       1,
+       "other family: type4\nProduction run ended: 1 unit, 0 done, 1 failed.\n",
+       "",
+       header},
+      {"a profile of another size", "type3", "legacy", "", {}, 1, "", "Incorrect config file", ""},
+      {"a folder for the log",
+       "type3",
+       "type3",
+       "/",
+       {},
+       1,
+       "",
+       "Cannot write the log log.csv: it is a folder",
+       "/"},
+      {"a full disk", "type3", "type3", "earlier\n", 8, 1,
+       "Production run ended: 1 unit, 1 done, 0 failed.\n",
+       "Cannot append to the log log.csv: File too large; the production run stops.", "earlier\n"},
+  };
+  TemporaryFolder profileFolder;
+  ASSERT_EQ(runCli(profileFolder, {"--simulate", "type3", "read", "-o", "p.svo"}).exitCode, 0);
+  ASSERT_EQ(runCli(profileFolder, {"set", "p.svo", "--family", "type3", "travel=120"}).exitCode, 0);
+  const std::string profile = readBytes(profileFolder / "p.svo");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryFolder folder;
+    writeBytes(folder / "p.svo", profile);
+    if (c.log == "/")
+      fs::create_directory(folder / "log.csv");
+    else if (!c.log.empty())
+      writeBytes(folder / "log.csv", c.log);
+    // A run that ends by itself is not interrupted.
+    const std::string ctrlC = c.fileSizeLimit ? "" : "Unit 1:";
+
+    const auto result = runCli(folder,
+                               {"--simulate", c.servo, "produce", "p.svo", "--family",
+                                c.profileFamily, "--verify", "--log", "log.csv"},
+                               c.fileSizeLimit, ctrlC);
+
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+    EXPECT_NE(result.out.find(c.out), std::string::npos) << result.out;
+    EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
+    if (c.logAfter == "/") {
+      EXPECT_TRUE(fs::is_directory(folder / "log.csv"));
+    } else if (c.logAfter.empty()) {
+      EXPECT_FALSE(fs::exists(folder / "log.csv")) << "refused before the log was made";
+    } else {
+      const std::string log = readBytes(folder / "log.csv");
+      EXPECT_EQ(log.substr(0, c.logAfter.size()), c.logAfter);
+      EXPECT_EQ(std::count(log.begin(), log.end(), '\n'),
+                std::count(c.logAfter.begin(), c.logAfter.end(), '\n') + (c.log.empty() ? 1 : 0))
+          << log;
+    }
+  }
 }
 
 }  // namespace

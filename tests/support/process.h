@@ -24,6 +24,7 @@ struct ProcessRun {
   std::vector<std::string> unsetVariables;
   std::optional<rlim_t> fileSizeLimit;  // bytes any file may grow to: a full disk
   unsigned timeoutS = 30;               // then the process is killed: a hang fails, not blocks
+  std::string interruptWhenOutputHas;   // once stdout holds this, the process gets a Ctrl-C
 };
 
 struct ProcessResult {
@@ -72,6 +73,7 @@ inline ProcessResult runProcess(const std::string& program, const ProcessRun& ru
   ProcessResult result;
   std::pair<int, std::string*> streams[] = {{outPipe[0], &result.out}, {errPipe[0], &result.err}};
   int open = 2;
+  bool interrupted = false;
   while (open > 0) {
     pollfd watched[2] = {{streams[0].first, POLLIN, 0}, {streams[1].first, POLLIN, 0}};
     ::poll(watched, 2, -1);
@@ -82,6 +84,11 @@ inline ProcessResult runProcess(const std::string& program, const ProcessRun& ru
       const ssize_t got = ::read(streams[i].first, buffer, sizeof buffer);
       if (got > 0) {
         streams[i].second->append(buffer, static_cast<std::size_t>(got));
+        if (!interrupted && !run.interruptWhenOutputHas.empty() &&
+            result.out.find(run.interruptWhenOutputHas) != std::string::npos) {
+          ::kill(child, SIGINT);
+          interrupted = true;
+        }
       } else {
         ::close(streams[i].first);
         streams[i].first = -1;

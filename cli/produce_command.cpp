@@ -1,0 +1,125 @@
+#include <signal.h>
+
+#include <csignal>
+#include <ctime>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "cli/commands.h"
+#include "cli/file_session.h"
+#include "cli/production_log.h"
+#include "cli/production_run.h"
+#include "cli/session.h"
+
+namespace servotune::cli {
+
+namespace {
+
+constexpr int kFailed = 1;
+
+volatile std::sig_atomic_t stopSignalled = 0;
+
+extern "C" void onStopSignal(int) {
+  stopSignalled = 1;
+}
+
+// Ctrl-C and SIGTERM end the run after the step in progress. They are held back while the
+// servo is talked to, so that no exchange breaks off halfway, and let through while the run
+// waits; a second Ctrl-C ends the program as usual.
+class StopSignals {
+ public:
+  StopSignals() {
+    sigemptyset(&signals_);
+    sigaddset(&signals_, SIGINT);
+    sigaddset(&signals_, SIGTERM);
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    ::sigaction(SIGINT, &action, &previousInterrupt_);
+    ::sigaction(SIGTERM, &action, &previousTerminate_);
+    ::sigprocmask(SIG_BLOCK, &signals_, &previousMask_);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+  // A signal held back until now reaches this handler still, and only sets the flag.
+  ~StopSignals() {
+    ::sigprocmask(SIG_SETMASK, &previousMask_, nullptr);
+    ::sigaction(SIGINT, &previousInterrupt_, nullptr);
+    ::sigaction(SIGTERM, &previousTerminate_, nullptr);
+  }
+
+  void letThrough(const std::function<void()>& wait) {
+    ::sigprocmask(SIG_UNBLOCK, &signals_, nullptr);
+    wait();
+    ::sigprocmask(SIG_BLOCK, &signals_, nullptr);
+  }
+
+ private:
+  sigset_t signals_{};
+  sigset_t previousMask_{};
+  struct sigaction previousInterrupt_ {};
+  struct sigaction previousTerminate_ {};
+};
+
+struct ProduceOptions {
+  std::string profile;
+  std::string family;
+  bool verify = false;
+  std::string log;
+};
+
+// The profile and the log are checked first: a bad one refuses before any servo is touched.
+int produce(const GlobalOptions& options, const ProduceOptions& produce) {
+  FileSession file(produce.family);
+  if (!file.open(produce.profile))
+    return kFailed;
+  const Profile profile{file.core().state.family, file.core().state.workingBlock};
+  std::string error;
+  std::optional<ProductionLog> log =
+      produce.log.empty() ? std::nullopt : ProductionLog::open(produce.log, error);
+  if (!produce.log.empty() && !log) {
+    std::cerr << error << ".\n";
+    return kFailed;
+  }
+  Session session(options, std::cerr);
+  if (!session.attach())
+    return session.finish(kFailed);
+  std::cerr << "Production run of " << produce.profile
+            << ": plug in one servo after another; Ctrl-C ends the run.\n";
+  StopSignals signals;
+  ProductionRun run(session.core(), session.host(), profile, produce.verify, log ? &*log : nullptr,
+                    std::cout);
+  const ProductionBench bench{
+      [&] { signals.letThrough([&] { session.waitForEvents(form::kPollIntervalMs); }); },
+      [] { return stopSignalled != 0; }, [] { return localTimeText(std::time(nullptr)); }};
+  return session.finish(run.run(bench));
+}
+
+}  // namespace
+
+void addProduceCommand(CLI::App& app, GlobalOptions& options) {
+  auto produceOptions = std::make_shared<ProduceOptions>();
+  CLI::App* command = app.add_subcommand(
+      "produce",
+      "Write a parameter file to one servo after another, each plugged into the adapter in "
+      "turn; Ctrl-C ends the run with a summary");
+  command->add_option("PROFILE", produceOptions->profile, "Parameter file to write (*.svo)")
+      ->required();
+  command->add_option("--family", produceOptions->family, "Servo family the profile belongs to")
+      ->required()
+      ->check(CLI::IsMember({"type3", "type4", "legacy"}));
+  command->add_flag("--verify", produceOptions->verify,
+                    "Read each servo's parameters back and compare them with what was sent");
+  command->add_option("--log", produceOptions->log,
+                      "Append one CSV row per unit to this file (created with a header row)");
+  command->footer(
+      "Each unit prints one line. The exit status is 0 when no unit failed (a servo of "
+      "another family, a failed write or verify), else 1.");
+  command->callback([&options, produceOptions] { endCommand(produce(options, *produceOptions)); });
+}
+
+}  // namespace servotune::cli

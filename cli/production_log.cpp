@@ -1,0 +1,57 @@
+#include "cli/production_log.h"
+
+#include "cli/terminal_text.h"
+
+namespace servotune::cli {
+
+std::string localTimeText(std::time_t time) {
+  std::tm local{};
+  ::localtime_r(&time, &local);
+  char text[40];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
+  // strftime writes the offset as +0200.
+  std::string stamp(text);
+  stamp.insert(stamp.size() - 2, ":");
+  return stamp;
+}
+
+std::string csvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos)
+    return text;
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"')
+      quoted += '"';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
+std::string csvRow(const UnitRecord& record) {
+  std::string differed;
+  for (const std::string& field : record.differed)
+    differed += (differed.empty() ? "" : ";") + field;
+  // Text from the device has its control characters replaced, as on the terminal.
+  return csvField(record.time) + ',' + csvField(terminalText(record.servoName)) + ',' +
+         csvField(terminalText(record.manufactured)) + ',' +
+         csvField(terminalText(record.firmware)) + ',' + csvField(record.result) + ',' +
+         csvField(differed) + '\n';
+}
+
+std::optional<ProductionLog> ProductionLog::open(const std::filesystem::path& path,
+                                                 std::string& error) {
+  fileio::AppendingFile file(path);
+  if (file.isOpen() && (!file.wasEmpty() || file.append(kProductionLogHeader)))
+    return ProductionLog(path, std::move(file));
+  error = "Cannot write the log " + path.string() + ": " + file.error();
+  return std::nullopt;
+}
+
+bool ProductionLog::append(const UnitRecord& record, std::string& error) {
+  if (file_.append(csvRow(record)))
+    return true;
+  error = "Cannot append to the log " + path_.string() + ": " + file_.error();
+  return false;
+}
+
+}  // namespace servotune::cli

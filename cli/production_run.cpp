@@ -1,0 +1,132 @@
+#include "cli/production_run.h"
+
+#include <algorithm>
+#include <iostream>
+#include <span>
+
+#include "cli/block_changes.h"
+#include "cli/button_actions.h"
+#include "cli/terminal_text.h"
+#include "cli/write_verification.h"
+#include "device/adapter_link.h"
+#include "params/parameter_codec.h"
+
+namespace servotune::cli {
+
+namespace {
+
+constexpr const char* kVerified = "verified";
+constexpr const char* kWritten = "written";
+
+// The label's text after its prefix ("Servo Name: "), without the blanks that pad a name.
+std::string labelValue(const form::Label& label) {
+  const std::string& text = label.text();
+  const std::size_t colon = text.find(": ");
+  std::string value = colon == std::string::npos ? std::string() : text.substr(colon + 2);
+  value.erase(value.find_last_not_of(' ') + 1);
+  return value;
+}
+
+std::string joined(const std::vector<std::string>& names, const char* separator) {
+  std::string text;
+  for (const std::string& name : names)
+    text += (text.empty() ? "" : separator) + name;
+  return text;
+}
+
+}  // namespace
+
+ProductionRun::ProductionRun(core::Core& core, CliHost& host, const Profile& profile, bool verify,
+                             ProductionLog* log, std::ostream& out)
+    : core_(core), host_(host), profile_(profile), verify_(verify), log_(log), out_(out) {}
+
+int ProductionRun::run(const ProductionBench& bench) {
+  const device::ProgramState& state = core_.state;
+  bool logged = true;
+  while (logged) {
+    // A unit whose information cannot be read must not show the one before it.
+    device::resetServoInformation(core_.form);
+    if (!tickUntil(bench, [&state] { return state.servoPresent; }))
+      break;
+    const UnitRecord record = produceUnit(bench);
+    printUnit(record);
+    std::string error;
+    logged = log_ == nullptr || log_->append(record, error);
+    if (!logged)
+      std::cerr << error << "; the production run stops.\n";
+    else if (!tickUntil(bench, [&state] { return !state.servoPresent && !state.busy; }))
+      break;
+  }
+  out_ << "Production run ended: " << units_ << (units_ == 1 ? " unit, " : " units, ")
+       << units_ - failed_ << " done, " << failed_ << " failed." << std::endl;
+  return failed_ == 0 && logged ? 0 : 1;
+}
+
+bool ProductionRun::tickUntil(const ProductionBench& bench,
+                              const std::function<bool()>& condition) {
+  while (!bench.stopRequested()) {
+    core_.form.pollTimer.fire();
+    if (condition())
+      return true;
+    bench.pause();
+  }
+  return false;
+}
+
+UnitRecord ProductionRun::produceUnit(const ProductionBench& bench) {
+  ++units_;
+  form::MainForm& form = core_.form;
+  const form::InformationLabels labels =
+      form.informationLabels(form.parameterPages.activePage() == &form.reducedPage);
+  UnitRecord record{bench.now(),
+                    labelValue(labels.name),
+                    labelValue(labels.manufacture),
+                    labelValue(labels.firmware),
+                    {},
+                    {}};
+  if (core_.state.family != profile_.family) {
+    record.result = "other family: " + std::string(device::familyName(core_.state.family));
+  } else {
+    record.result = writeProfile(record);
+  }
+  if (record.result != kVerified && record.result != kWritten)
+    ++failed_;
+  return record;
+}
+
+// Shows the profile in the editor as Open does, then writes it as Write does: the servo keeps
+// every byte that the editor does not own.
+std::string ProductionRun::writeProfile(UnitRecord& record) {
+  const device::ServoFamily family = core_.state.family;
+  std::copy(profile_.block.begin(), profile_.block.end(), core_.state.workingBlock.begin());
+  core_.codec.decode(family, core_.state.workingBlock);
+
+  std::array<std::uint8_t, device::kParameterBlockSize> servoBlock{};
+  auto planned = core_.state.workingBlock;
+  if (!core_.parameters.planWrite(servoBlock, planned))
+    return "read failed";
+  const std::size_t written = params::writtenBytes(family);
+  record.differed = changedNames(compareBlocks(family, std::span(servoBlock).first(written),
+                                               std::span(planned).first(written)));
+  if (!runAction(core_, host_, core_.form.writeButton, "Success write parameter!"))
+    return "write failed";
+  if (!verify_)
+    return kWritten;
+  const Verification verification = verifyWrite(core_);
+  if (!verification.readBack)
+    return "verify failed: not read back";
+  if (!verification.differing.empty())
+    return "verify failed: " + joined(verification.differing, ";");
+  return kVerified;
+}
+
+void ProductionRun::printUnit(const UnitRecord& record) {
+  out_ << "Unit " << units_ << ": " << terminalText(record.servoName) << ", made "
+       << terminalText(record.manufactured) << ", firmware " << terminalText(record.firmware)
+       << ": " << record.result;
+  if (!record.differed.empty())
+    out_ << "; differed in " << joined(record.differed, ", ");
+  out_ << std::endl;
+}
+
+}  // namespace servotune::cli
