@@ -23,7 +23,7 @@ void addGlobalOptions(CLI::App& app, GlobalOptions& options) {
             return value.empty() ? std::string("the adapter's path or serial number is empty")
                                  : std::string();
           },
-          "PATH|SERIAL"))
+          ""))
       ->group(kGroup);
   app.add_option("--sim-second-adapter", options.simSecondAdapter,
                  "Plug in a second virtual adapter (serial number SIM0002) with a servo of this "

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev
   fonts-liberation xvfb xauth
+  help2man dpkg-dev file
 )
 
 missing=()
