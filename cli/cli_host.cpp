@@ -12,11 +12,11 @@ std::optional<form::FileChoice> take(std::optional<form::FileChoice>& answer) {
 }
 }  // namespace
 
-std::optional<form::FileChoice> CliHost::openFile(const std::string&) {
+std::optional<form::FileChoice> CliHost::openFile(const std::string&, int) {
   return take(nextOpen);
 }
 
-std::optional<form::FileChoice> CliHost::saveFile(const std::string&) {
+std::optional<form::FileChoice> CliHost::saveFile(const std::string&, int) {
   return take(nextSave);
 }
 

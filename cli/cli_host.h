@@ -11,11 +11,11 @@ namespace servotune::cli {
 
 class CliHost : public form::Host {
  public:
-  std::optional<form::FileChoice> openFile(const std::string& filter) override;
-  std::optional<form::FileChoice> saveFile(const std::string& filter) override;
+  std::optional<form::FileChoice> openFile(const std::string& filter, int filterIndex) override;
+  std::optional<form::FileChoice> saveFile(const std::string& filter, int filterIndex) override;
   bool confirm(const std::string& question) override;
   void showError(const std::string& caption, const std::string& text) override;
-  bool shiftHeld() override { return false; }
+  bool shiftHeld() override { return shift; }
   void openUrl(const std::string& address) override;
   void closeWindow() override {}
 
@@ -23,6 +23,7 @@ class CliHost : public form::Host {
   std::optional<form::FileChoice> nextOpen;
   std::optional<form::FileChoice> nextSave;
   bool confirmAnswer = false;
+  bool shift = false;  // the service-image commands hold Shift
   bool errorShown = false;
 };
 

@@ -14,5 +14,7 @@ using GlobalOptions = core::DeviceOptions;
 
 void addInfoCommand(CLI::App& app, GlobalOptions& options);
 void addParamCommands(CLI::App& app, GlobalOptions& options);
+// export-image and import-image: the Shift-held Read and Write with the file given.
+void addImageCommands(CLI::App& app, GlobalOptions& options);
 
 }  // namespace servotune::cli

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "cli/button_actions.h"
 #include "cli/cli_host.h"
 #include "cli/commands.h"
 #include "cli/editor_values.h"
 #include "cli/session.h"
 #include "core/core.h"
 #include "device/clock.h"
-#include "files/parameter_files.h"
 
 namespace servotune::cli {
 
@@ -27,32 +27,6 @@ class NoDevices : public device::HidController {
   void enumerate() override {}
 };
 
-bool isErrorLine(const std::string& line) {
-  return line.rfind("Error", 0) == 0 || line == files::kIncorrectFileLine;
-}
-
-// Clicks a button as the user would and tells whether its action went through: nothing
-// refused it, no error line was logged, no toolkit error was raised and, where the action
-// names its success, that line was logged.
-bool runAction(core::Core& core, CliHost& host, form::Button& button,
-               const std::string& successLine = "") {
-  if (!button.enabled()) {
-    std::cerr << "\"" << button.caption() << "\" is not available for this servo.\n";
-    return false;
-  }
-  const std::size_t before = core.form.log.lines().size();
-  host.errorShown = false;
-  button.click();
-  const auto& lines = core.form.log.lines();
-  bool succeeded = successLine.empty();
-  for (std::size_t i = before; i < lines.size(); ++i) {
-    if (isErrorLine(lines[i]))
-      return false;
-    succeeded = succeeded || lines[i] == successLine;
-  }
-  return succeeded && !host.errorShown;
-}
-
 bool openInto(core::Core& core, CliHost& host, const std::string& path) {
   host.nextOpen = form::FileChoice{path, 1};
   return runAction(core, host, core.form.openButton);
@@ -69,16 +43,6 @@ void printValues(const core::Core& core, bool json) {
     std::cout << values.dump() << std::endl;
   else
     std::cout << editorText(values);
-}
-
-// Waits for the adapter and for the poll to identify a servo, as the info command does. A
-// servo the poll does not know (type-2) is left to the operation, which identifies it itself
-// or logs why it cannot.
-bool attachServo(Session& session) {
-  if (!session.attach())
-    return false;
-  session.waitForServo();
-  return true;
 }
 
 struct ReadOptions {

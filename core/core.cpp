@@ -15,8 +15,9 @@ Core::Core(device::HidController& controller, device::Clock& clock, form::Host& 
       poll(state, transport, clock, form),
       editorRules(editor, state, host),
       codec(editor, form, state),
-      parameters(state, transport, clock, form, poll, codec),
-      parameterFiles(state, form, host, codec) {
+      parameters(state, transport, clock, form, host, poll, codec),
+      parameterFiles(state, form, host, codec),
+      serviceImage(state, form, host, cipher, this->settings.imageKey) {
   wireDeviceEvents();
   wireMainWindow();
   wireParameters();
@@ -53,6 +54,12 @@ void Core::wireParameters() {
   poll.decoders.type3 = [this](const std::uint8_t* block) { codec.decodeType3(block); };
   poll.decoders.type4 = [this](const std::uint8_t* block) { codec.decodeType4(block); };
   poll.decoders.legacy = [this](const std::uint8_t* block) { codec.decodeLegacy(block); };
+  parameters.serviceImage.exportValues = [this](std::span<const std::uint8_t> values) {
+    serviceImage.exportValues(values);
+  };
+  parameters.serviceImage.importInto = [this](std::span<std::uint8_t> block) {
+    return serviceImage.importInto(block);
+  };
   form.readButton.onClick = [this] { guarded([this] { parameters.read(); }); };
   form.writeButton.onClick = [this] { guarded([this] { parameters.write(); }); };
   form.defaultButton.onClick = [this] { guarded([this] { parameters.restoreDefaults(); }); };

@@ -14,6 +14,7 @@
 #include "device/servo_poll.h"
 #include "device/transport.h"
 #include "files/parameter_files.h"
+#include "files/service_image.h"
 #include "form/host.h"
 #include "form/main_form.h"
 #include "params/editor_form.h"
@@ -61,6 +62,7 @@ class Core {
   params::ParameterCodec codec;
   params::ParameterTransfer parameters;
   files::ParameterFiles parameterFiles;
+  files::ServiceImage serviceImage;
 
  private:
   void wireDeviceEvents();

@@ -16,9 +16,10 @@ struct FileChoice {
 class Host {
  public:
   virtual ~Host() = default;
-  // filter: "Text|*.ext|Other|*.x"; the first entry is preselected. Nothing on cancel.
-  virtual std::optional<FileChoice> openFile(const std::string& filter) = 0;
-  virtual std::optional<FileChoice> saveFile(const std::string& filter) = 0;
+  // filter: "Text|*.ext|Other|*.x"; filterIndex (1-based) is the type preselected. Nothing on
+  // cancel.
+  virtual std::optional<FileChoice> openFile(const std::string& filter, int filterIndex = 1) = 0;
+  virtual std::optional<FileChoice> saveFile(const std::string& filter, int filterIndex = 1) = 0;
   // Shows the confirmation dialog modally; true only for an explicit "Yes".
   virtual bool confirm(const std::string& question) = 0;
   virtual void showError(const std::string& caption, const std::string& text) = 0;

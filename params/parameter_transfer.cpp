@@ -22,9 +22,10 @@ void ParameterTransfer::read() {
     form_.log.append("Error 01:Please check connect of module!");
     return;
   }
+  const bool shift = host_.shiftHeld();
   // Only the poll recognises a legacy servo; Read takes its word for it.
   if (state_.family == ServoFamily::Legacy) {
-    readLegacy();
+    readLegacy(shift);
     return;
   }
   if (!identify())
@@ -40,6 +41,8 @@ void ParameterTransfer::read() {
     showServoInformation(block.data());
     codec_.decodeType3(block.data());
     form_.log.append(kReadSuccess);
+    if (shift)
+      exportImage(block);
   } else if (state_.family == ServoFamily::Type4) {
     state_.servoName = device::servoNameFrom(block.data() + device::kBlockNameOffset);
     state_.productionDateOk = false;
@@ -48,7 +51,7 @@ void ParameterTransfer::read() {
   }
 }
 
-void ParameterTransfer::readLegacy() {
+void ParameterTransfer::readLegacy(bool shift) {
   std::array<std::uint8_t, legacy::kBlockBytes> block{};
   if (!transport_.readMemory(device::kCmdMemoryRead, legacy::kBlockAddress, block.size(),
                              block.data())) {
@@ -57,6 +60,15 @@ void ParameterTransfer::readLegacy() {
   }
   codec_.decodeLegacy(block.data());
   form_.log.append(kReadSuccess);
+  // The image holds what Write frames: the block without its last byte.
+  if (shift)
+    exportImage(std::span(block).first(legacy::kFramedBlockBytes));
+}
+
+void ParameterTransfer::exportImage(std::span<const std::uint8_t> values) {
+  form_.log.append("High Level Read Mode!");
+  if (serviceImage.exportValues)
+    serviceImage.exportValues(values);
 }
 
 // The reply bytes decide, whether or not the transaction went through: a failed one leaves
@@ -92,6 +104,10 @@ void ParameterTransfer::write() {
     form_.log.append("Error 05:Please check connect or module");
     return;
   }
+  if (host_.shiftHeld()) {
+    writeImage();
+    return;
+  }
   const bool isLegacy = state_.family == ServoFamily::Legacy;
   const std::uint16_t address = isLegacy ? legacy::kBlockAddress : type3::kBlockAddress;
   const auto length = static_cast<std::uint16_t>(blockBytes(state_.family));
@@ -103,6 +119,16 @@ void ParameterTransfer::write() {
   std::copy_n(servoBlock.begin(), length, state_.workingBlock.begin());
   codec_.encode(state_.family, state_.workingBlock);
   form_.log.append(writeBack() ? "Success write parameter!" : "Error 06:Can't write parameter!");
+}
+
+// The image's values go out as they are, without reading the servo or asking the editor.
+void ParameterTransfer::writeImage() {
+  form_.log.append("High Level Write Mode!");
+  if (!serviceImage.importInto || !serviceImage.importInto(state_.workingBlock)) {
+    form_.log.append("Error 506:Can't write parameter!");
+    return;
+  }
+  form_.log.append(writeBack() ? "Success write parameter!" : "Error 507:Can't write parameter!");
 }
 
 // The legacy servo takes its block as a frame; the working block keeps the block itself, so a

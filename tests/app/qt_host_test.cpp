@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -35,16 +36,33 @@ TEST(QtHost, SaveDialogPreselectsTheFirstTypeAndTakesTheNameAsTyped) {
     dialog.selectFile(path);
     QMetaObject::invokeMethod(&dialog, "accept");
   });
-  const auto choice = host.saveFile(kSaveFilter);
+  const auto choice = host.saveFile(kSaveFilter, 1);
   ASSERT_TRUE(choice);
   EXPECT_EQ(choice->path, path.toStdString());
   EXPECT_EQ(choice->filterIndex, 2);
 }
 
-TEST(QtHost, CancelledDialogChoosesNothing) {
+TEST(QtHost, DialogPreselectsTheTypeAskedForAndCancelChoosesNothing) {
   QtHost host;
-  onFileDialog([](QFileDialog& dialog) { dialog.reject(); });
-  EXPECT_FALSE(host.openFile(kSaveFilter));
+  onFileDialog([](QFileDialog& dialog) {
+    EXPECT_EQ(dialog.selectedNameFilter(), "Servo config file(*.svc)");
+    dialog.reject();
+  });
+  EXPECT_FALSE(
+      host.openFile("Servo config file(*.svo)|*.svo|Servo firewire file(*.sfw)|*.sfw|Servo config "
+                    "file(*.svc)|*.svc",
+                    3));
+}
+
+// The handlers ask for Shift when they start; the host answers from the keyboard's state.
+TEST(QtHost, ShiftHeldFollowsTheKeyboard) {
+  QtHost host;
+  QWidget window;
+  window.show();
+  QTest::keyPress(&window, Qt::Key_Shift, Qt::ShiftModifier);
+  EXPECT_TRUE(host.shiftHeld());
+  QTest::keyRelease(&window, Qt::Key_Shift);
+  EXPECT_FALSE(host.shiftHeld());
 }
 
 }  // namespace

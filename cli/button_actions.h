@@ -1,0 +1,28 @@
+#pragma once
+
+// The window's buttons clicked from the command line, and whether their action went through.
+
+#include <string>
+
+#include "cli/cli_host.h"
+#include "cli/session.h"
+#include "core/core.h"
+#include "form/controls.h"
+
+namespace servotune::cli {
+
+// A log line that reports a failure.
+bool isErrorLine(const std::string& line);
+
+// Clicks a button as the user would and tells whether its action went through: nothing
+// refused it, no error line was logged, no toolkit error was raised and, where the action
+// names its success, that line was logged.
+bool runAction(core::Core& core, CliHost& host, form::Button& button,
+               const std::string& successLine = "");
+
+// Waits for the adapter and for the poll to identify a servo, as the info command does. A
+// servo the poll does not know (type-2) is left to the operation, which identifies it itself
+// or logs why it cannot.
+bool attachServo(Session& session);
+
+}  // namespace servotune::cli

@@ -1,0 +1,71 @@
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "cli/button_actions.h"
+#include "cli/commands.h"
+#include "cli/session.h"
+#include "files/service_image_format.h"
+
+namespace servotune::cli {
+
+namespace {
+
+constexpr int kFailed = 1;
+
+// Clicks the button with Shift held, as the service mode asks.
+bool runWithShift(Session& session, form::Button& button, const std::string& successLine) {
+  session.host().shift = true;
+  const bool succeeded = runAction(session.core(), session.host(), button, successLine);
+  session.host().shift = false;
+  return succeeded;
+}
+
+int runExportImage(const GlobalOptions& options, const std::string& file) {
+  Session session(options);
+  if (!attachServo(session))
+    return kFailed;
+  core::Core& core = session.core();
+  session.host().nextSave = form::FileChoice{file, files::kImageSaveFilterIndex};
+  if (runWithShift(session, core.form.readButton, "High Level Read Mode!"))
+    return 0;
+  const device::ServoFamily family = core.state.family;
+  if (family == device::ServoFamily::Type4 || family == device::ServoFamily::Type2) {
+    std::cerr << "A " << device::familyName(family)
+              << " servo has no service image; nothing was written.\n";
+  }
+  return kFailed;
+}
+
+int runImportImage(const GlobalOptions& options, const std::string& file) {
+  Session session(options);
+  if (!attachServo(session))
+    return kFailed;
+  core::Core& core = session.core();
+  session.host().nextOpen = form::FileChoice{file, files::kImageOpenFilterIndex};
+  return runWithShift(session, core.form.writeButton, "Success write parameter!") ? 0 : kFailed;
+}
+
+void finish(int status) {
+  if (status != 0)
+    throw CLI::RuntimeError(status);
+}
+
+}  // namespace
+
+void addImageCommands(CLI::App& app, GlobalOptions& options) {
+  auto exportFile = std::make_shared<std::string>();
+  CLI::App* exportCommand = app.add_subcommand(
+      "export-image",
+      "Read the servo (type-3 or legacy) and save its raw parameters as a service image");
+  exportCommand->add_option("FILE", *exportFile, "Service image to write (*.svc)")->required();
+  exportCommand->callback([&options, exportFile] { finish(runExportImage(options, *exportFile)); });
+
+  auto importFile = std::make_shared<std::string>();
+  CLI::App* importCommand = app.add_subcommand(
+      "import-image", "Write the raw parameters of a service image to the servo it was made from");
+  importCommand->add_option("FILE", *importFile, "Service image to read (*.svc)")->required();
+  importCommand->callback([&options, importFile] { finish(runImportImage(options, *importFile)); });
+}
+
+}  // namespace servotune::cli
