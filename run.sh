@@ -1,6 +1,27 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the program with the given arguments.
+# Installs what is missing and builds when anything changed since the last build, then starts
+# the program with the given arguments.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/bootstrap.sh
-exec build/app/servotune "$@"
+
+build_dir=${SERVOTUNE_BUILD_DIR:-build}
+build_dir=${build_dir#./}
+program="$build_dir/app/servotune"
+# Written when a build succeeds: its time is when that build began, its content the configure
+# arguments it used.
+stamp="$build_dir/.run-stamp"
+
+needs_build() {
+  [ -x "$program" ] && [ -f "$stamp" ] || return 0
+  [ "$(cat "$stamp")" = "${SERVOTUNE_CMAKE_ARGS:-}" ] || return 0
+  [ -n "$(find . -path ./.git -prune -o -path './build*' -prune -o -path "./$build_dir" -prune \
+    -o -newer "$stamp" -print -quit)" ]
+}
+
+if needs_build; then
+  mkdir -p "$build_dir"
+  printf '%s' "${SERVOTUNE_CMAKE_ARGS:-}" >"$stamp.new"
+  scripts/bootstrap.sh
+  mv "$stamp.new" "$stamp"
+fi
+exec "$program" "$@"

@@ -45,6 +45,7 @@ ConfirmDialog::ConfirmDialog(QWidget* parent)
   new WindowDrag(background);
 
   questionLabel->setGeometry(kQuestionRect);
+  questionLabel->setTextFormat(Qt::PlainText);
   questionLabel->setWordWrap(true);
   questionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   questionLabel->setFont(arialFont(kQuestionFontPixels));

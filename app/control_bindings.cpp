@@ -72,6 +72,8 @@ void applyDisplayFormat(QDoubleSpinBox* widget, const std::string& format) {
 }  // namespace
 
 void bindLabel(form::Label& label, QLabel* widget) {
+  // Labels carry text from the servo (its name): shown as it is, never read as markup.
+  widget->setTextFormat(Qt::PlainText);
   follow(label, widget, [](const form::Label& model, QLabel* view) {
     mirrorState(model, view);
     view->setText(toQt(model.text()));

@@ -25,12 +25,15 @@ using namespace servotune;
 
 constexpr int kUsageError = 2;
 
-void keepSimulatedServo(const app::SimulatorWindow& window, const std::string& dir) {
+// False, after telling the user why, when the simulated servo could not be kept.
+bool keepSimulatedServo(const app::SimulatorWindow& window, const std::string& dir) {
   if (dir.empty() || !window.servo())
-    return;
+    return true;
   std::string error;
-  if (!sim::saveState(*window.servo(), dir, error))
-    QMessageBox::warning(nullptr, core::kApplicationTitle, QString::fromStdString(error));
+  if (sim::saveState(*window.servo(), dir, error))
+    return true;
+  QMessageBox::warning(nullptr, core::kApplicationTitle, QString::fromStdString(error));
+  return false;
 }
 
 struct Options : core::DeviceOptions {
@@ -61,48 +64,54 @@ int run(QApplication& application, const Options& options) {
   if (!options.screenshot.empty())
     app::screenshotWhenRead(core, window, QString::fromStdString(options.screenshot));
   const int status = application.exec();
-  if (simulatorWindow)
-    keepSimulatedServo(*simulatorWindow, options.simState);
+  if (simulatorWindow && !keepSimulatedServo(*simulatorWindow, options.simState))
+    return 1;
   return status;
 }
 
 }  // namespace
 
+// The command line is read before Qt starts, so that --help, --version and a usage error
+// need no display.
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
-  QApplication::setApplicationName("servotune");
-  QApplication::setWindowIcon(QIcon(":/artwork/servotune.svg"));
-  app::applyDarkStyle();
-
   CLI::App cli{"servotune: configure programmable RC servos through the USB adapter"};
+  cli.set_version_flag("--version", std::string("servotune ") + SERVOTUNE_VERSION);
   Options options;
-  cli.add_option("--simulate", options.simulate,
-                 "Use the built-in simulator with a servo of this family instead of hardware "
-                 "(type3, type4, type2, legacy, none)");
+  CLI::Option* simulate =
+      cli.add_option("--simulate", options.simulate,
+                     "Use the built-in simulator with a servo of this family instead of hardware "
+                     "(type3, type4, type2, legacy, none)")
+          ->check(CLI::IsMember({"type3", "type4", "type2", "legacy", "none"}));
   cli.add_option("--sim-state", options.simState,
-                 "Directory that keeps the simulated servo's memory between runs");
+                 "Directory that keeps the simulated servo's memory between runs")
+      ->needs(simulate);
   cli.add_option("--sim-boot-version", options.simBootVersion,
                  "Version text of the simulated servo's boot loader (4 characters, default V1.3)")
       ->check(CLI::Validator(core::simBootVersionProblem, "TEXT"))
-      ->needs("--simulate");
+      ->needs(simulate);
   cli.add_option("--sim-boot-id", options.simBootId,
                  "Boot identity of the simulated servo's boot loader (4 hex digits, default A50F)")
       ->check(CLI::Validator(core::simBootIdProblem, "HHHH"))
-      ->needs("--simulate");
+      ->needs(simulate);
   cli.add_option("--sim-report-us", options.simReportUs,
                  "Real time in microseconds that each report to the simulated adapter takes")
       ->check(CLI::Range(0, core::kSimReportUsMax))
-      ->needs("--simulate");
+      ->needs(simulate);
   cli.add_option("--screenshot", options.screenshot,
                  "Once the servo is identified, click Read, save a PNG picture of the window "
                  "to this file and quit");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    // Help ends with 0; anything else the command line got wrong is a usage error.
-    return cli.exit(error) == 0 ? 0 : kUsageError;
+    // Help and version end with 0; anything else the command line got wrong is a usage error.
+    cli.exit(error);
+    return error.get_exit_code() == 0 ? 0 : kUsageError;
   }
 
+  QApplication application(argc, argv);
+  QApplication::setApplicationName("servotune");
+  QApplication::setWindowIcon(QIcon(":/artwork/servotune.svg"));
+  app::applyDarkStyle();
   try {
     return run(application, options);
   } catch (const std::exception& error) {

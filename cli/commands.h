@@ -12,6 +12,15 @@ namespace servotune::cli {
 // --simulate and --sim-state: which devices every command works on.
 using GlobalOptions = core::DeviceOptions;
 
+// Ends a command's callback: a status other than 0 becomes the program's exit status.
+inline void endCommand(int status) {
+  if (status != 0)
+    throw CLI::RuntimeError(status);
+}
+
+// Registers the options that every command takes.
+void addGlobalOptions(CLI::App& app, GlobalOptions& options);
+
 void addInfoCommand(CLI::App& app, GlobalOptions& options);
 void addParamCommands(CLI::App& app, GlobalOptions& options);
 // export-image and import-image: the Shift-held Read and Write with the file given.

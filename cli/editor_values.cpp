@@ -1,17 +1,20 @@
 #include "cli/editor_values.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <span>
+#include <functional>
 #include <sstream>
 #include <type_traits>
 #include <variant>
+
+#include "params/parameter_codec.h"
 
 namespace servotune::cli {
 
 namespace {
 
+using device::ServoFamily;
 using params::EditorForm;
 using Target = std::variant<form::TrackBar EditorForm::*, form::CheckBox EditorForm::*,
                             form::DropDownList EditorForm::*, form::SpinEdit EditorForm::*>;
@@ -19,6 +22,7 @@ using Target = std::variant<form::TrackBar EditorForm::*, form::CheckBox EditorF
 struct Key {
   std::string_view name;
   Target target;
+  bool type3Only = false;  // the legacy servo's block has no such field
 };
 
 const Key kFullPageKeys[] = {
@@ -27,13 +31,13 @@ const Key kFullPageKeys[] = {
     {"damping", &EditorForm::dampingSlider},
     {"pwm_power", &EditorForm::pwmPowerSlider},
     {"sensitivity", &EditorForm::sensitivitySlider},
-    {"ppm_range", &EditorForm::ppmRangeSlider},
+    {"ppm_range", &EditorForm::ppmRangeSlider, true},
     {"soft_start", &EditorForm::softStartBox},
     {"inversion", &EditorForm::inversionBox},
     {"futaba_sr", &EditorForm::futabaSrBox},
-    {"sanwa_sr", &EditorForm::sanwaSrBox},
+    {"sanwa_sr", &EditorForm::sanwaSrBox, true},
     {"lost_signal", &EditorForm::lostSignalList},
-    {"overload_protection", &EditorForm::overloadBox},
+    {"overload_protection", &EditorForm::overloadBox, true},
     {"level1_time", &EditorForm::level1TimeEdit},
     {"level1_pwm", &EditorForm::level1PwmEdit},
     {"level2_time", &EditorForm::level2TimeEdit},
@@ -48,18 +52,55 @@ const Key kReducedPageKeys[] = {
     {"inversion", &EditorForm::reducedInversionBox},
 };
 
-bool reducedPage(device::ServoFamily family) {
-  return family == device::ServoFamily::Type4;
+// A key that the editor's rules make useless while a check box of the same page is in the
+// given state: the box greys the key's control out, or the encoder ignores the key.
+struct Blocker {
+  std::string_view key;
+  std::string_view box;
+  bool boxChecked;
+  std::string_view effect;
+};
+
+const Blocker kBlockers[] = {
+    {"ppm_range", "futaba_sr", true, "has no effect"},
+    {"ppm_range", "sanwa_sr", true, "has no effect"},
+    {"futaba_sr", "sanwa_sr", true, "cannot be changed"},
+    {"sanwa_sr", "futaba_sr", true, "cannot be changed"},
+    {"level1_time", "overload_protection", false, "has no effect"},
+    {"level1_pwm", "overload_protection", false, "has no effect"},
+    {"level2_time", "overload_protection", false, "has no effect"},
+    {"level2_pwm", "overload_protection", false, "has no effect"},
+    {"level3_time", "overload_protection", false, "has no effect"},
+    {"level3_pwm", "overload_protection", false, "has no effect"},
+};
+
+std::vector<Key> keysOf(ServoFamily family) {
+  if (family == ServoFamily::Type4)
+    return {std::begin(kReducedPageKeys), std::end(kReducedPageKeys)};
+  std::vector<Key> keys;
+  for (const Key& key : kFullPageKeys) {
+    if (family == ServoFamily::Type3 || !key.type3Only)
+      keys.push_back(key);
+  }
+  return keys;
 }
 
-std::span<const Key> keysOf(device::ServoFamily family) {
-  if (reducedPage(family))
-    return kReducedPageKeys;
-  return kFullPageKeys;
+const Key* findKey(const std::vector<Key>& keys, std::string_view name) {
+  const auto found =
+      std::find_if(keys.begin(), keys.end(), [name](const Key& key) { return key.name == name; });
+  return found == keys.end() ? nullptr : &*found;
 }
 
-double percentOf(int position) {
-  return std::round(position * 100 * (1.0 / 255) * 10) / 10;
+bool anyFamilyHas(std::string_view name) {
+  return findKey(keysOf(ServoFamily::Type3), name) != nullptr ||
+         findKey(keysOf(ServoFamily::Type4), name) != nullptr;
+}
+
+std::string keyList(ServoFamily family) {
+  std::string list;
+  for (const Key& key : keysOf(family))
+    list += (list.empty() ? "" : ", ") + std::string(key.name);
+  return list;
 }
 
 // Three decimals keep every value the codec can show: each encodes back to its own byte.
@@ -67,17 +108,41 @@ double threeDecimals(double value) {
   return std::round(value * 1000) / 1000;
 }
 
-std::string keyList(device::ServoFamily family) {
-  std::string list;
-  for (const Key& key : keysOf(family))
-    list += (list.empty() ? "" : ", ") + std::string(key.name);
-  return list;
+std::string numberText(double number) {
+  std::ostringstream text;
+  text << number;
+  return text.str();
 }
 
+const form::Control& controlOf(const EditorForm& editor, const Target& target) {
+  return std::visit([&](auto member) -> const form::Control& { return editor.*member; }, target);
+}
+
+nlohmann::ordered_json valueOf(const EditorForm& editor, const Target& target) {
+  return std::visit(
+      [&](auto member) -> nlohmann::ordered_json {
+        const auto& control = editor.*member;
+        using Control = std::remove_cvref_t<decltype(control)>;
+        if constexpr (std::is_same_v<Control, form::TrackBar>)
+          return control.position();
+        else if constexpr (std::is_same_v<Control, form::CheckBox>)
+          return control.checked();
+        else if constexpr (std::is_same_v<Control, form::DropDownList>)
+          return control.itemIndex();
+        else
+          return threeDecimals(control.value());
+      },
+      target);
+}
+
+enum class Parsed { Number, NotANumber, OutOfRange };
+
 template <typename Number>
-bool parseNumber(std::string_view text, Number& number) {
+Parsed parseNumber(std::string_view text, Number& number) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  return error == std::errc() && end == text.data() + text.size();
+  if (end != text.data() + text.size() || error == std::errc::invalid_argument)
+    return Parsed::NotANumber;
+  return error == std::errc::result_out_of_range ? Parsed::OutOfRange : Parsed::Number;
 }
 
 bool parseSwitch(std::string_view text, bool& on) {
@@ -93,148 +158,137 @@ bool parseSwitch(std::string_view text, bool& on) {
 }
 
 std::string outOfRange(std::string_view key, std::string_view value, double min, double max) {
-  std::ostringstream text;
-  text << key << "=" << value << " is out of range (" << min << " to " << max << ")";
-  return text.str();
+  return std::string(key) + "=" + std::string(value) + " is out of range (" + numberText(min) +
+         " to " + numberText(max) + ")";
 }
 
-std::string setTrackBar(form::TrackBar& bar, std::string_view key, std::string_view value) {
-  int position = 0;
-  if (!parseNumber(value, position))
-    return std::string(key) + " takes a whole number, not '" + std::string(value) + "'";
-  if (position < bar.min() || position > bar.max())
-    return outOfRange(key, value, bar.min(), bar.max());
-  bar.setPosition(position);
-  return {};
+std::string notA(std::string_view what, std::string_view key, std::string_view value) {
+  return std::string(key) + " takes " + std::string(what) + ", not '" + std::string(value) + "'";
 }
 
-std::string setCheckBox(form::CheckBox& box, std::string_view key, std::string_view value) {
-  bool on = false;
-  if (!parseSwitch(value, on))
-    return std::string(key) + " takes true or false, not '" + std::string(value) + "'";
-  box.setChecked(on);
-  return {};
-}
-
-std::string setList(form::DropDownList& list, std::string_view key, std::string_view value) {
-  int index = 0;
-  const int last = static_cast<int>(list.items().size()) - 1;
-  if (!parseNumber(value, index))
-    return std::string(key) + " takes a whole number, not '" + std::string(value) + "'";
-  if (index < 0 || index > last)
-    return outOfRange(key, value, 0, last);
-  list.setItemIndex(index);
+// Whole numbers: track bars and the list.
+std::string setWhole(std::string_view key, std::string_view value, int min, int max,
+                     const std::function<void(int)>& set) {
+  int number = 0;
+  const Parsed parsed = parseNumber(value, number);
+  if (parsed == Parsed::NotANumber)
+    return notA("a whole number", key, value);
+  if (parsed == Parsed::OutOfRange || number < min || number > max)
+    return outOfRange(key, value, min, max);
+  set(number);
   return {};
 }
 
 std::string setSpinEdit(form::SpinEdit& edit, std::string_view key, std::string_view value) {
   double number = 0;
-  if (!parseNumber(value, number) || !std::isfinite(number))
-    return std::string(key) + " takes a number, not '" + std::string(value) + "'";
-  if (number < edit.min() || number > edit.max())
+  const Parsed parsed = parseNumber(value, number);
+  if (parsed == Parsed::NotANumber || (parsed == Parsed::Number && !std::isfinite(number)))
+    return notA("a number", key, value);
+  if (parsed == Parsed::OutOfRange || number < edit.min() || number > edit.max())
     return outOfRange(key, value, edit.min(), edit.max());
   edit.enterValue(number);
   return {};
 }
 
-// The window offers no hidden or greyed control to the user; the PPM range selector is
-// hidden by design and is set from the command line only.
-bool userCanChange(const form::Control& control, std::string_view key) {
-  return control.enabled() && (control.visible() || key == "ppm_range");
+std::string setControl(EditorForm& editor, const Key& key, std::string_view value) {
+  return std::visit(
+      [&](auto member) -> std::string {
+        auto& control = editor.*member;
+        using Control = std::remove_reference_t<decltype(control)>;
+        if constexpr (std::is_same_v<Control, form::TrackBar>) {
+          return setWhole(key.name, value, control.min(), control.max(),
+                          [&control](int position) { control.setPosition(position); });
+        } else if constexpr (std::is_same_v<Control, form::DropDownList>) {
+          return setWhole(key.name, value, 0, static_cast<int>(control.items().size()) - 1,
+                          [&control](int index) { control.setItemIndex(index); });
+        } else if constexpr (std::is_same_v<Control, form::CheckBox>) {
+          bool on = false;
+          if (!parseSwitch(value, on))
+            return notA("true or false", key.name, value);
+          control.setChecked(on);
+          return {};
+        } else {
+          return setSpinEdit(control, key.name, value);
+        }
+      },
+      key.target);
 }
 
-const form::Control& controlOf(const EditorForm& editor, const Target& target) {
-  return std::visit([&](auto member) -> const form::Control& { return editor.*member; }, target);
+// Why the window's rules keep the user from this key now, or nothing.
+std::string blockedReason(const EditorForm& editor, const std::vector<Key>& keys, const Key& key) {
+  for (const Blocker& blocker : kBlockers) {
+    const Key* box = findKey(keys, blocker.box);
+    if (blocker.key != key.name || box == nullptr)
+      continue;
+    if (valueOf(editor, box->target) == blocker.boxChecked) {
+      return std::string(key.name) + " " + std::string(blocker.effect) + " while " +
+             std::string(blocker.box) + " is " + (blocker.boxChecked ? "on" : "off");
+    }
+  }
+  // The PPM range selector is hidden by design and set from the command line only.
+  const form::Control& control = controlOf(editor, key.target);
+  if (!control.enabled() || (!control.visible() && key.name != "ppm_range"))
+    return std::string(key.name) + " cannot be changed for this servo as it stands";
+  return {};
+}
+
+std::string rangeOf(const EditorForm& editor, const Target& target) {
+  return std::visit(
+      [&](auto member) -> std::string {
+        const auto& control = editor.*member;
+        using Control = std::remove_cvref_t<decltype(control)>;
+        if constexpr (std::is_same_v<Control, form::CheckBox>)
+          return "true|false";
+        else if constexpr (std::is_same_v<Control, form::DropDownList>)
+          return "0.." + std::to_string(control.items().size() - 1);
+        else
+          return numberText(control.min()) + ".." + numberText(control.max());
+      },
+      target);
 }
 
 }  // namespace
 
-nlohmann::ordered_json editorValues(const EditorForm& editor, device::ServoFamily family) {
+nlohmann::ordered_json editorValues(const EditorForm& editor, ServoFamily family) {
   nlohmann::ordered_json values;
   values["family"] = device::familyName(family);
-  if (family != device::ServoFamily::Type3 && family != device::ServoFamily::Type4 &&
-      family != device::ServoFamily::Legacy) {
+  if (!params::hasCodec(family))
     return values;
-  }
-  // The same keys that applySetting takes, so that what show prints can be set again.
-  for (const Key& key : keysOf(family)) {
-    const std::string name(key.name);
-    std::visit(
-        [&](auto member) {
-          const auto& control = editor.*member;
-          using Control = std::remove_cvref_t<decltype(control)>;
-          if constexpr (std::is_same_v<Control, form::TrackBar>)
-            values[name] = control.position();
-          else if constexpr (std::is_same_v<Control, form::CheckBox>)
-            values[name] = control.checked();
-          else if constexpr (std::is_same_v<Control, form::DropDownList>)
-            values[name] = control.itemIndex();
-          // The level edits go out as rows of their own, below.
-        },
-        key.target);
-    if (key.target == Target{&EditorForm::pwmPowerSlider})
-      values["pwm_percent"] = percentOf(editor.pwmPowerSlider.position());
-  }
-  if (reducedPage(family))
-    return values;
-  values["levels"] = nlohmann::ordered_json::array();
-  for (int level = 0; level < 3; ++level) {
-    values["levels"].push_back({{"time_s", threeDecimals(editor.levelTimes[level]->value())},
-                                {"pwm_percent", threeDecimals(editor.levelPwms[level]->value())}});
-  }
+  for (const Key& key : keysOf(family))
+    values[std::string(key.name)] = valueOf(editor, key.target);
   return values;
 }
 
 std::string editorText(const nlohmann::ordered_json& values) {
   std::ostringstream text;
-  for (const auto& [key, value] : values.items()) {
-    if (key != "levels") {
-      text << key << ": " << (value.is_string() ? value.get<std::string>() : value.dump()) << '\n';
-      continue;
-    }
-    int row = 1;
-    for (const auto& level : value) {
-      char line[96];
-      std::snprintf(line, sizeof line, "level%d_time: %.1f\nlevel%d_pwm: %.1f\n", row,
-                    level["time_s"].get<double>(), row, level["pwm_percent"].get<double>());
-      text << line;
-      ++row;
-    }
-  }
+  for (const auto& [key, value] : values.items())
+    text << key << ": " << (value.is_string() ? value.get<std::string>() : value.dump()) << '\n';
   return text.str();
 }
 
-std::string applySetting(EditorForm& editor, device::ServoFamily family,
-                         std::string_view assignment) {
+std::string applySetting(EditorForm& editor, ServoFamily family, std::string_view assignment) {
   const std::size_t equals = assignment.find('=');
   if (equals == std::string_view::npos)
     return "'" + std::string(assignment) + "' is not KEY=VALUE";
   const std::string_view name = assignment.substr(0, equals);
-  const std::string_view value = assignment.substr(equals + 1);
-  for (const Key& key : keysOf(family)) {
-    if (key.name != name)
-      continue;
-    if (!userCanChange(controlOf(editor, key.target), name)) {
-      return std::string(name) + " cannot be changed for this servo as it stands (the window " +
-             "shows it greyed out or hidden)";
-    }
-    return std::visit(
-        [&](auto member) {
-          auto& control = editor.*member;
-          using Control = std::remove_reference_t<decltype(control)>;
-          if constexpr (std::is_same_v<Control, form::TrackBar>)
-            return setTrackBar(control, name, value);
-          else if constexpr (std::is_same_v<Control, form::CheckBox>)
-            return setCheckBox(control, name, value);
-          else if constexpr (std::is_same_v<Control, form::DropDownList>)
-            return setList(control, name, value);
-          else
-            return setSpinEdit(control, name, value);
-        },
-        key.target);
+  const std::vector<Key> keys = keysOf(family);
+  const Key* key = findKey(keys, name);
+  if (key == nullptr) {
+    const std::string familyText(device::familyName(family));
+    return (anyFamilyHas(name) ? std::string(name) + " has no meaning for a " + familyText
+                               : "unknown key '" + std::string(name) + "' for a " + familyText) +
+           " servo (keys: " + keyList(family) + ")";
   }
-  return "unknown key '" + std::string(name) + "' for a " +
-         std::string(device::familyName(family)) + " servo (keys: " + keyList(family) + ")";
+  if (std::string reason = blockedReason(editor, keys, *key); !reason.empty())
+    return reason;
+  return setControl(editor, *key, assignment.substr(equals + 1));
+}
+
+std::vector<KeyRange> keyRanges(const EditorForm& editor, ServoFamily family) {
+  std::vector<KeyRange> ranges;
+  for (const Key& key : keysOf(family))
+    ranges.push_back({std::string(key.name), rangeOf(editor, key.target)});
+  return ranges;
 }
 
 }  // namespace servotune::cli

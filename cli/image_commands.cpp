@@ -21,8 +21,7 @@ bool runWithShift(Session& session, form::Button& button, const std::string& suc
   return succeeded;
 }
 
-int runExportImage(const GlobalOptions& options, const std::string& file) {
-  Session session(options);
+int exportImage(Session& session, const std::string& file) {
   if (!attachServo(session))
     return kFailed;
   core::Core& core = session.core();
@@ -37,18 +36,12 @@ int runExportImage(const GlobalOptions& options, const std::string& file) {
   return kFailed;
 }
 
-int runImportImage(const GlobalOptions& options, const std::string& file) {
-  Session session(options);
+int importImage(Session& session, const std::string& file) {
   if (!attachServo(session))
     return kFailed;
   core::Core& core = session.core();
   session.host().nextOpen = form::FileChoice{file, files::kImageOpenFilterIndex};
   return runWithShift(session, core.form.writeButton, "Success write parameter!") ? 0 : kFailed;
-}
-
-void finish(int status) {
-  if (status != 0)
-    throw CLI::RuntimeError(status);
 }
 
 }  // namespace
@@ -59,13 +52,19 @@ void addImageCommands(CLI::App& app, GlobalOptions& options) {
       "export-image",
       "Read the servo (type-3 or legacy) and save its raw parameters as a service image");
   exportCommand->add_option("FILE", *exportFile, "Service image to write (*.svc)")->required();
-  exportCommand->callback([&options, exportFile] { finish(runExportImage(options, *exportFile)); });
+  exportCommand->callback([&options, exportFile] {
+    Session session(options);
+    endCommand(session.finish(exportImage(session, *exportFile)));
+  });
 
   auto importFile = std::make_shared<std::string>();
   CLI::App* importCommand = app.add_subcommand(
       "import-image", "Write the raw parameters of a service image to the servo it was made from");
   importCommand->add_option("FILE", *importFile, "Service image to read (*.svc)")->required();
-  importCommand->callback([&options, importFile] { finish(runImportImage(options, *importFile)); });
+  importCommand->callback([&options, importFile] {
+    Session session(options);
+    endCommand(session.finish(importImage(session, *importFile)));
+  });
 }
 
 }  // namespace servotune::cli

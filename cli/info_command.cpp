@@ -2,23 +2,31 @@
 
 #include "cli/commands.h"
 #include "cli/session.h"
+#include "cli/terminal_text.h"
 
 namespace servotune::cli {
 
 namespace {
 
-int runInfo(const GlobalOptions& options) {
-  Session session(options);
+int printServoInformation(Session& session) {
   if (!session.attach())
     return 1;
-  const bool identified = session.waitForServo();
+  if (!session.waitForServo()) {
+    std::cerr << "No servo identified in the adapter.\n";
+    return 1;
+  }
   form::MainForm& form = session.core().form;
   const form::InformationLabels labels =
       form.informationLabels(form.parameterPages.activePage() == &form.reducedPage);
-  std::cout << labels.name.text() << '\n'
-            << labels.manufacture.text() << '\n'
-            << labels.firmware.text() << '\n';
-  return identified ? 0 : 1;
+  std::cout << terminalText(labels.name.text()) << '\n'
+            << terminalText(labels.manufacture.text()) << '\n'
+            << terminalText(labels.firmware.text()) << '\n';
+  return 0;
+}
+
+int runInfo(const GlobalOptions& options) {
+  Session session(options);
+  return session.finish(printServoInformation(session));
 }
 
 }  // namespace

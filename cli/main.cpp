@@ -12,25 +12,12 @@ constexpr int kFailure = 1;
 int main(int argc, char** argv) {
   using namespace servotune::cli;
   CLI::App app{"servotune-cli: configure programmable RC servos through the USB adapter"};
+  app.set_version_flag("--version", std::string("servotune-cli ") + SERVOTUNE_VERSION);
   GlobalOptions options;
-  app.add_option("--simulate", options.simulate,
-                 "Use the built-in virtual adapter with a servo of this family "
-                 "(type3, type4, type2, legacy or none)")
-      ->check(CLI::IsMember({"type3", "type4", "type2", "legacy", "none"}));
-  app.add_option("--sim-state", options.simState,
-                 "Keep the virtual servo in this folder between runs (params.bin, flash.bin)");
-  app.add_option("--sim-boot-version", options.simBootVersion,
-                 "Version text of the virtual servo's boot loader (4 characters, default V1.3)")
-      ->check(CLI::Validator(servotune::core::simBootVersionProblem, "TEXT"))
-      ->needs("--simulate");
-  app.add_option("--sim-boot-id", options.simBootId,
-                 "Boot identity of the virtual servo's boot loader (4 hex digits, default A50F)")
-      ->check(CLI::Validator(servotune::core::simBootIdProblem, "HHHH"))
-      ->needs("--simulate");
-  app.add_option("--sim-report-us", options.simReportUs,
-                 "Real time in microseconds that each report to the virtual adapter takes")
-      ->check(CLI::Range(0, servotune::core::kSimReportUsMax))
-      ->needs("--simulate");
+  addGlobalOptions(app, options);
+  // A command hands the options it does not know to the program, so that the global options
+  // may also follow the command's name.
+  app.fallthrough();
   app.require_subcommand(1);
   addInfoCommand(app, options);
   addParamCommands(app, options);
@@ -39,13 +26,10 @@ int main(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::RuntimeError& failure) {
     return failure.get_exit_code();
-  } catch (const CLI::CallForHelp& help) {
-    return app.exit(help);
-  } catch (const CLI::CallForAllHelp& help) {
-    return app.exit(help);
-  } catch (const CLI::ParseError& usage) {
-    app.exit(usage);
-    return kUsageError;
+  } catch (const CLI::ParseError& parse) {
+    // Help and version end the program successfully; anything else is a usage error.
+    app.exit(parse);
+    return parse.get_exit_code() == 0 ? 0 : kUsageError;
   } catch (const std::exception& error) {
     std::cerr << error.what() << '\n';
     return kFailure;

@@ -1,5 +1,9 @@
+#include <algorithm>
+#include <array>
 #include <iostream>
 #include <memory>
+#include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +14,8 @@
 #include "cli/session.h"
 #include "core/core.h"
 #include "device/clock.h"
+#include "files/parameter_files.h"
+#include "params/parameter_codec.h"
 
 namespace servotune::cli {
 
@@ -32,7 +38,14 @@ bool openInto(core::Core& core, CliHost& host, const std::string& path) {
   return runAction(core, host, core.form.openButton);
 }
 
+// Unlike the window, which then leaves an empty file, a family without parameters is refused
+// before the file is touched.
 bool saveTo(core::Core& core, CliHost& host, const std::string& path) {
+  if (!params::hasCodec(core.state.family)) {
+    std::cerr << "Cannot save " << path << ": a " << device::familyName(core.state.family)
+              << " servo has no parameters to save; the file was not touched.\n";
+    return false;
+  }
   host.nextSave = form::FileChoice{path, 1};
   return runAction(core, host, core.form.saveButton);
 }
@@ -50,21 +63,24 @@ struct ReadOptions {
   std::string output;
 };
 
-int runRead(const GlobalOptions& options, const ReadOptions& read) {
-  Session session(options, read.json ? std::cerr : std::cout);
+int readServo(Session& session, const ReadOptions& read) {
   if (!attachServo(session))
     return kFailed;
   core::Core& core = session.core();
   if (!runAction(core, session.host(), core.form.readButton))
     return kFailed;
+  if (!params::hasCodec(core.state.family)) {
+    std::cerr << "The parameters of a " << device::familyName(core.state.family)
+              << " servo cannot be read: servotune does not know their layout.\n";
+    return kFailed;
+  }
   printValues(core, read.json);
   if (!read.output.empty() && !saveTo(core, session.host(), read.output))
     return kFailed;
   return 0;
 }
 
-int runWrite(const GlobalOptions& options, const std::string& file) {
-  Session session(options);
+int writeServo(Session& session, const std::string& file) {
   if (!attachServo(session))
     return kFailed;
   core::Core& core = session.core();
@@ -75,8 +91,7 @@ int runWrite(const GlobalOptions& options, const std::string& file) {
              : kFailed;
 }
 
-int runDefault(const GlobalOptions& options) {
-  Session session(options);
+int restoreDefaults(Session& session) {
   if (!attachServo(session))
     return kFailed;
   core::Core& core = session.core();
@@ -84,14 +99,17 @@ int runDefault(const GlobalOptions& options) {
                                                                                          : kFailed;
 }
 
-// A core without devices, the family taken as current, and the file opened into the editor.
+// A core without devices, with the family taken as current.
 class FileSession {
  public:
-  explicit FileSession(const std::string& familyName) : core_(devices_, clock_, host_) {
+  explicit FileSession(device::ServoFamily family) : core_(devices_, clock_, host_) {
     core_.start();
-    core_.state.family = device::familyFromName(familyName).value_or(device::ServoFamily::None);
+    core_.state.family = family;
   }
+  explicit FileSession(const std::string& familyName)
+      : FileSession(device::familyFromName(familyName).value_or(device::ServoFamily::None)) {}
 
+  // Opens the file into the editor; prints why it could not.
   bool open(const std::string& file) {
     if (openInto(core_, host_, file))
       return true;
@@ -100,6 +118,11 @@ class FileSession {
         std::cerr << line << '\n';
     }
     return false;
+  }
+  // Shows a block in the editor as Open does.
+  void show(std::span<const std::uint8_t> block) {
+    std::copy(block.begin(), block.end(), core_.state.workingBlock.begin());
+    core_.codec.decode(core_.state.family, core_.state.workingBlock);
   }
 
   core::Core& core() { return core_; }
@@ -128,25 +151,97 @@ int runShow(const FileOptions& show) {
   return 0;
 }
 
+struct Asked {
+  std::string key;
+  std::string text;              // the value as given
+  nlohmann::ordered_json shown;  // the value the editor showed right after it
+};
+
+// Where the file does not hold a value as it was asked for (rounded to what the servo stores,
+// or changed by a later setting's rule), says what it holds.
+void printStoredValues(const core::Core& saved, const std::vector<Asked>& asked) {
+  FileSession reread(saved.state.family);
+  reread.show(saved.state.workingBlock);
+  const auto stored = editorValues(reread.core().editor, saved.state.family);
+  for (std::size_t i = 0; i < asked.size(); ++i) {
+    const Asked& setting = asked[i];
+    const bool setAgainLater =
+        std::any_of(asked.begin() + static_cast<std::ptrdiff_t>(i) + 1, asked.end(),
+                    [&](const Asked& later) { return later.key == setting.key; });
+    if (!setAgainLater && stored[setting.key] != setting.shown) {
+      std::cout << setting.key << "=" << setting.text << " is stored as "
+                << stored[setting.key].dump() << '\n';
+    }
+  }
+}
+
 int runSet(const FileOptions& set) {
   FileSession session(set.family);
   if (!session.open(set.file))
     return kFailed;
   core::Core& core = session.core();
+  std::vector<Asked> asked;
   for (const std::string& setting : set.settings) {
     const std::string refused = applySetting(core.editor, core.state.family, setting);
     if (!refused.empty()) {
       std::cerr << refused << "; nothing was written.\n";
       return kUsage;
     }
+    const std::size_t equals = setting.find('=');
+    const std::string key = setting.substr(0, equals);
+    asked.push_back(
+        {key, setting.substr(equals + 1), editorValues(core.editor, core.state.family)[key]});
   }
   const std::string& output = set.output.empty() ? set.file : set.output;
-  return saveTo(core, session.host(), output) ? 0 : kFailed;
+  if (!saveTo(core, session.host(), output))
+    return kFailed;
+  printStoredValues(core, asked);
+  return 0;
 }
 
-void finish(int status) {
-  if (status != 0)
-    throw CLI::RuntimeError(status);
+constexpr device::ServoFamily kFileFamilies[] = {
+    device::ServoFamily::Type3, device::ServoFamily::Legacy, device::ServoFamily::Type4};
+
+// One line of cells, each but the last padded to its column's width.
+std::string tableRow(const std::vector<std::string>& cells) {
+  constexpr std::size_t kKeyWidth = 22;
+  constexpr std::size_t kValueWidth = 14;
+  std::string row = "  ";
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    row += cells[i];
+    const std::size_t width = i == 0 ? kKeyWidth : kValueWidth;
+    if (i + 1 < cells.size())
+      row.append(width > cells[i].size() ? width - cells[i].size() : 1, ' ');
+  }
+  return row + '\n';
+}
+
+// The keys of every family with their ranges, one row per key, one column per family.
+std::string keyTable() {
+  std::vector<std::string> keys;
+  std::vector<std::vector<KeyRange>> columns;
+  std::vector<std::string> header = {"KEY"};
+  for (const device::ServoFamily family : kFileFamilies) {
+    FileSession session(family);
+    session.show(std::array<std::uint8_t, device::kParameterBlockSize>{});
+    columns.push_back(keyRanges(session.core().editor, family));
+    header.emplace_back(device::familyName(family));
+    for (const KeyRange& range : columns.back()) {
+      if (std::find(keys.begin(), keys.end(), range.key) == keys.end())
+        keys.push_back(range.key);
+    }
+  }
+  std::string table = "Keys and the values they take, by family:\n" + tableRow(header);
+  for (const std::string& key : keys) {
+    std::vector<std::string> cells = {key};
+    for (const std::vector<KeyRange>& column : columns) {
+      const auto found = std::find_if(column.begin(), column.end(),
+                                      [&key](const KeyRange& range) { return range.key == key; });
+      cells.push_back(found == column.end() ? "-" : found->values);
+    }
+    table += tableRow(cells);
+  }
+  return table;
 }
 
 void addFileOptions(CLI::App& command, FileOptions& options) {
@@ -164,23 +259,32 @@ void addParamCommands(CLI::App& app, GlobalOptions& options) {
   CLI::App* readCommand = app.add_subcommand("read", "Read the servo's parameters and print them");
   readCommand->add_flag("--json", read->json, "Print the values as one JSON object");
   readCommand->add_option("-o,--output", read->output, "Also save them to this parameter file");
-  readCommand->callback([&options, read] { finish(runRead(options, *read)); });
+  readCommand->callback([&options, read] {
+    Session session(options, read->json ? std::cerr : std::cout);
+    endCommand(session.finish(readServo(session, *read)));
+  });
 
   auto writeFile = std::make_shared<std::string>();
   CLI::App* writeCommand =
       app.add_subcommand("write", "Open a parameter file and write it to the servo");
   writeCommand->add_option("FILE", *writeFile, "Parameter file")->required();
-  writeCommand->callback([&options, writeFile] { finish(runWrite(options, *writeFile)); });
+  writeCommand->callback([&options, writeFile] {
+    Session session(options);
+    endCommand(session.finish(writeServo(session, *writeFile)));
+  });
 
   app.add_subcommand("default", "Make the servo restore its factory parameters")
-      ->callback([&options] { finish(runDefault(options)); });
+      ->callback([&options] {
+        Session session(options);
+        endCommand(session.finish(restoreDefaults(session)));
+      });
 
   auto show = std::make_shared<FileOptions>();
   CLI::App* showCommand =
       app.add_subcommand("show", "Print the parameters of a file, without a device");
   addFileOptions(*showCommand, *show);
   showCommand->add_flag("--json", show->json, "Print the values as one JSON object");
-  showCommand->callback([show] { finish(runShow(*show)); });
+  showCommand->callback([show] { endCommand(runShow(*show)); });
 
   auto set = std::make_shared<FileOptions>();
   CLI::App* setCommand = app.add_subcommand(
@@ -188,7 +292,8 @@ void addParamCommands(CLI::App& app, GlobalOptions& options) {
   addFileOptions(*setCommand, *set);
   setCommand->add_option("SETTINGS", set->settings, "KEY=VALUE pairs")->required();
   setCommand->add_option("-o,--output", set->output, "Save here instead of over FILE");
-  setCommand->callback([set] { finish(runSet(*set)); });
+  setCommand->footer(keyTable);
+  setCommand->callback([set] { endCommand(runSet(*set)); });
 }
 
 }  // namespace servotune::cli

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "cli/terminal_text.h"
 #include "core/device_choice.h"
 #include "device/protocol.h"
 #include "sim/sim_controller.h"
@@ -17,15 +18,24 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
+// The poll gives up on a servo after this many ticks even when exchanges keep failing.
+constexpr int kMaxPollTicks = 5;
+// Two completed ticks in a row have sent both probe values.
+constexpr int kProbeCycleTicks = 2;
+
 void printLogChanges(const form::Memo& log, std::ostream& out) {
   if (log.lastChange() == form::Memo::Change::Clear || log.lines().empty())
     return;
-  out << log.lines().back() << std::endl;
+  out << terminalText(log.lines().back()) << std::endl;
 }
 
 }  // namespace
 
-Session::Session(const GlobalOptions& options, std::ostream& logStream) : options_(options) {
+Session::Session(const GlobalOptions& options, std::ostream& logStream)
+    : Session(options, logStream, systemClock_) {}
+
+Session::Session(const GlobalOptions& options, std::ostream& logStream, device::Clock& clock)
+    : options_(options), clock_(clock) {
   core::Devices devices = core::chooseDevices(options, clock_);
   controller_ = std::move(devices.controller);
   simulator_ = devices.simulator;
@@ -36,17 +46,24 @@ Session::Session(const GlobalOptions& options, std::ostream& logStream) : option
 }
 
 Session::~Session() {
-  core_->shutDown();
-  saveSimulatorState();
+  if (!finished_)
+    finish(0);
 }
 
-void Session::saveSimulatorState() {
+int Session::finish(int status) {
+  finished_ = true;
+  core_->shutDown();
+  return saveSimulatorState() ? status : 1;
+}
+
+bool Session::saveSimulatorState() {
   if (simulator_ == nullptr || options_.simState.empty() || !simulator_->adapter().servo)
-    return;
+    return true;
   std::string error;
-  if (!sim::saveState(*simulator_->adapter().servo, options_.simState, error)) {
-    std::cerr << error << '\n';
-  }
+  if (sim::saveState(*simulator_->adapter().servo, options_.simState, error))
+    return true;
+  std::cerr << error << '\n';
+  return false;
 }
 
 void Session::pumpEvents(int timeoutMs) {
@@ -78,17 +95,15 @@ bool Session::attach() {
   return false;
 }
 
-bool Session::waitForServo(int maxTicks) {
-  for (int tick = 0; tick < maxTicks; ++tick) {
-    const auto due =
-        SteadyClock::now() + std::chrono::milliseconds(core_->form.pollTimer.intervalMs());
-    for (auto now = SteadyClock::now(); now < due; now = SteadyClock::now()) {
-      pumpEvents(static_cast<int>(
-          std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count()));
-    }
+bool Session::waitForServo() {
+  int completedWithoutServo = 0;
+  for (int tick = 0; tick < kMaxPollTicks && completedWithoutServo < kProbeCycleTicks; ++tick) {
+    pumpEvents(0);
     core_->form.pollTimer.fire();
     if (core_->state.servoPresent)
       return true;
+    // A tick whose exchange failed leaves the busy flag set and proves nothing.
+    completedWithoutServo = core_->state.busy ? 0 : completedWithoutServo + 1;
   }
   return false;
 }

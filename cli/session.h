@@ -1,7 +1,7 @@
 #pragma once
 
 // One attachment to the adapter (real or simulated) with the core, driven by a small event
-// loop: hot-plug events and the 300 ms poll, with the log printed as it grows.
+// loop: hot-plug events and poll ticks, with the log printed as it grows.
 
 #include <iostream>
 #include <memory>
@@ -24,6 +24,8 @@ class Session {
   // Throws std::runtime_error for an unknown family or an unreadable simulator state. The log
   // goes to logStream, so that a command printing JSON can keep stdout for it.
   explicit Session(const GlobalOptions& options, std::ostream& logStream = std::cout);
+  // The same, with the adapter's pauses taken on the given clock.
+  Session(const GlobalOptions& options, std::ostream& logStream, device::Clock& clock);
   ~Session();
 
   core::Core& core() { return *core_; }
@@ -32,19 +34,25 @@ class Session {
   // Runs the first enumeration and waits up to 3 s for the adapter to be announced; prints
   // a message naming the adapter's ids when none comes.
   bool attach();
-  // Runs poll ticks every 300 ms until a servo is identified, at most maxTicks of them.
-  bool waitForServo(int maxTicks = 5);
+  // Runs poll ticks back to back, without the window's 300 ms timer, until a servo is
+  // identified or a whole probe cycle (two completed ticks in a row) found none.
+  bool waitForServo();
+  // Gives the adapter back and keeps the simulated servo; returns status, or 1 when the
+  // simulated servo could not be kept. The destructor does the same when it was not called.
+  int finish(int status);
 
  private:
   void pumpEvents(int timeoutMs);
-  void saveSimulatorState();
+  bool saveSimulatorState();
 
   GlobalOptions options_;
-  device::SystemClock clock_;
+  device::SystemClock systemClock_;
+  device::Clock& clock_;
   CliHost host_;
   std::unique_ptr<device::HidController> controller_;
   sim::SimController* simulator_ = nullptr;
   std::unique_ptr<core::Core> core_;
+  bool finished_ = false;
 };
 
 }  // namespace servotune::cli

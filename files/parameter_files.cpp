@@ -1,11 +1,10 @@
 #include "files/parameter_files.h"
 
 #include <algorithm>
-#include <array>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <span>
 
+#include "fileio/regular_file.h"
+#include "fileio/replacing_file.h"
 #include "files/dialog_filters.h"
 #include "form/framework_error.h"
 
@@ -24,34 +23,30 @@ void ParameterFiles::save() {
 // The block is read in full before the working block changes, so a file that shrinks after
 // the size test leaves everything as it was.
 void ParameterFiles::openFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (!file.is_open() || error)
-    throw form::FrameworkError("Cannot open file " + path);
   const std::size_t expected = params::blockBytes(state_.family);
-  std::array<std::uint8_t, device::kParameterBlockSize> block{};
-  if (size != expected ||
-      !file.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(expected))) {
+  std::string reason;
+  const auto content = fileio::readRegularFile(path, expected, reason);
+  if (!content)
+    throw form::FrameworkError("Cannot open file " + path);
+  if (content->bytes.size() != expected || content->longer) {
     form_.log.append(kIncorrectFileLine);
     return;
   }
-  std::copy_n(block.begin(), expected, state_.workingBlock.begin());
+  std::copy(content->bytes.begin(), content->bytes.end(), state_.workingBlock.begin());
   codec_.decode(state_.family, state_.workingBlock);
 }
 
+// The new content goes to a temporary file that replaces the old one only once complete, so
+// a failed save leaves the old file as it was.
 void ParameterFiles::saveFile(const std::string& path) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file.is_open())
+  fileio::ReplacingFile file(path);
+  if (!file.isOpen())
     throw form::FrameworkError("Cannot create file " + path);
-  // A type-2 servo or no servo has no encoder: the file stays empty.
-  if (!codec_.encode(state_.family, state_.workingBlock))
-    return;
-  file.write(reinterpret_cast<const char*>(state_.workingBlock.data()),
-             static_cast<std::streamsize>(params::blockBytes(state_.family)));
-  file.close();
-  if (file.fail())
-    throw form::FrameworkError("Cannot write file " + path);
+  // A type-2 servo or no servo has no encoder: the file becomes empty.
+  const std::size_t bytes =
+      codec_.encode(state_.family, state_.workingBlock) ? params::blockBytes(state_.family) : 0;
+  if (!file.write(std::span(state_.workingBlock).first(bytes)) || !file.commit())
+    throw form::FrameworkError("Cannot write file " + path + ": " + file.error());
 }
 
 }  // namespace servotune::files

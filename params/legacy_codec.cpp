@@ -31,6 +31,8 @@ void decodeLegacy(LegacyBlock block, EditorForm& editor, form::MainForm& form) {
   editor.softStartBox.setChecked(block[kSoftStartByte] <= kSoftStartOn);
   const std::uint8_t flags = block[kFlagByte];
   editor.inversionBox.setChecked((flags & kFlagInversion) != 0);
+  // FUTABA SR is a plain option here; a type-3 block with SANWA SR may have greyed it out.
+  editor.futabaSrBox.setEnabled(true);
   editor.futabaSrBox.setChecked((flags & kFlagFutaba) != 0);
   editor.lostSignalList.setItemIndex((flags & kFlagLostHold) != 0 ? 1 : 0);
   // Overload protection is always on for this family; checking the box enables the levels.

@@ -14,14 +14,17 @@ std::size_t blockBytes(ServoFamily family) {
   return family == ServoFamily::Legacy ? legacy::kBlockBytes : type3::kBlockBytes;
 }
 
+bool hasCodec(ServoFamily family) {
+  return family == ServoFamily::Type3 || family == ServoFamily::Type4 ||
+         family == ServoFamily::Legacy;
+}
+
 namespace {
 
 // True for the families that have a codec; a block too short for one is a caller's fault.
-bool hasCodec(ServoFamily family, std::size_t blockSize) {
-  if (family != ServoFamily::Type3 && family != ServoFamily::Type4 &&
-      family != ServoFamily::Legacy) {
+bool codecApplies(ServoFamily family, std::size_t blockSize) {
+  if (!hasCodec(family))
     return false;
-  }
   if (blockSize < blockBytes(family))
     throw std::invalid_argument("parameter block too short for its family");
   return true;
@@ -30,7 +33,7 @@ bool hasCodec(ServoFamily family, std::size_t blockSize) {
 }  // namespace
 
 bool ParameterCodec::decode(ServoFamily family, std::span<const std::uint8_t> block) {
-  if (!hasCodec(family, block.size()))
+  if (!codecApplies(family, block.size()))
     return false;
   if (family == ServoFamily::Type3)
     decodeType3(block.data());
@@ -42,7 +45,7 @@ bool ParameterCodec::decode(ServoFamily family, std::span<const std::uint8_t> bl
 }
 
 bool ParameterCodec::encode(ServoFamily family, std::span<std::uint8_t> block) const {
-  if (!hasCodec(family, block.size()))
+  if (!codecApplies(family, block.size()))
     return false;
   if (family == ServoFamily::Type3)
     encodeType3(editor_, MutableType3Block(block.data(), type3::kBlockBytes));

@@ -16,6 +16,8 @@ namespace servotune::params {
 
 // The block size of a family: 22 bytes for the legacy servo, 95 for every other case.
 std::size_t blockBytes(device::ServoFamily family);
+// True for the families whose blocks the codec shows and writes: type-3, type-4 and legacy.
+bool hasCodec(device::ServoFamily family);
 
 class ParameterCodec {
  public:

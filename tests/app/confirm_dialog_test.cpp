@@ -51,6 +51,7 @@ TEST(ConfirmDialog, YesAndNoGiveTheirAnswers) {
   EXPECT_EQ(dialog.confirmed, 1);
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.questionLabel->text(), "Servo model unknown: update anyway?");
+  EXPECT_EQ(dialog.questionLabel->textFormat(), Qt::PlainText);
 
   EXPECT_FALSE(askAndAnswer(dialog, [&] { QTest::mouseClick(dialog.noButton, Qt::LeftButton); }));
   EXPECT_EQ(dialog.confirmed, 0);

@@ -95,6 +95,14 @@ TEST(ControlMirror, DropDownListFollowsItsItemsAndTheUsersChoice) {
   EXPECT_EQ(rig.core.editor.lostSignalList.itemIndex(), -1);
 }
 
+TEST(ControlMirror, LabelsShowTheServosTextAsPlainText) {
+  WindowRig rig;
+  auto* name = rig.widget<QLabel>("cxlblServoName");
+  rig.core.form.servoNameLabel.setText("Servo Name: <b>ST</b>");
+  EXPECT_EQ(name->textFormat(), Qt::PlainText);
+  EXPECT_EQ(name->text(), "Servo Name: <b>ST</b>");
+}
+
 TEST(ControlMirror, LogFollowsAppendReplaceAndClear) {
   WindowRig rig;
   form::Memo& log = rig.core.form.log;

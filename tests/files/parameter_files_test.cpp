@@ -1,6 +1,7 @@
 #include "files/parameter_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -168,14 +169,19 @@ TEST_F(ParameterFilesTest, UnopenableFilesRaiseTheToolkitsErrors) {
   rig.attach(ServoFamily::Type3);
   const auto block = rig.core.state.workingBlock;
   const std::size_t lines = rig.log().size();
+  ::mkfifo(path("fifo.svo").c_str(), 0600);
   open(rig, path("missing.svo"));
   open(rig, dir_.string());
+  open(rig, path("fifo.svo"));  // refused at once instead of waiting for a writer
   save(rig, path("no-such-folder/out.svo"));
+  save(rig, dir_.string());
   EXPECT_EQ(rig.host.errors,
             (std::vector<std::string>{
                 "Program Software: Cannot open file " + path("missing.svo"),
                 "Program Software: Cannot open file " + dir_.string(),
-                "Program Software: Cannot create file " + path("no-such-folder/out.svo")}));
+                "Program Software: Cannot open file " + path("fifo.svo"),
+                "Program Software: Cannot create file " + path("no-such-folder/out.svo"),
+                "Program Software: Cannot create file " + dir_.string()}));
   EXPECT_EQ(rig.core.state.workingBlock, block);
   EXPECT_EQ(rig.log().size(), lines);
 }

@@ -81,6 +81,21 @@ TEST(LegacyDecoder, SetsUpTheFullPageForTheLegacyServo) {
   EXPECT_FALSE(f.form.firmwareButton.enabled());
 }
 
+TEST(LegacyDecoder, LeavesFutabaSrUsableAfterAType3BlockWithSanwaSr) {
+  EditorFixture f(device::ServoFamily::Type3);
+  std::array<std::uint8_t, 95> type3{};
+  type3[37] = 0x04;  // SANWA SR, which greys out FUTABA SR
+  f.codec.decode(device::ServoFamily::Type3, type3);
+  ASSERT_FALSE(f.editor.futabaSrBox.enabled());
+
+  f.state.family = device::ServoFamily::Legacy;
+  f.codec.decode(device::ServoFamily::Legacy, baseline());
+  EXPECT_TRUE(f.editor.futabaSrBox.enabled());
+  f.editor.futabaSrBox.setChecked(true);
+  EXPECT_TRUE(f.editor.futabaSrBox.checked());
+  EXPECT_EQ(f.editor.travelSlider.position(), 200);
+}
+
 TEST(LegacyEncoder, WritesEachFieldIntoTheBlock) {
   const std::vector<EncodeCase> cases = {
       {"neutral 0", [](EditorForm& e) { e.neutralSlider.setPosition(0); }, {{4, 240}, {5, 47}}},
