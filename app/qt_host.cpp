@@ -19,7 +19,8 @@ void QtHost::attach(QWidget* window, ConfirmDialog* dialog, QWidget* log) {
   log_ = log;
 }
 
-std::optional<form::FileChoice> QtHost::chooseFile(const std::string& filter, bool forSaving) {
+std::optional<form::FileChoice> QtHost::chooseFile(const std::string& filter, int filterIndex,
+                                                   bool forSaving) {
   const QStringList filters = nameFilters(filter);
   QFileDialog dialog(window_);
   dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -27,8 +28,8 @@ std::optional<form::FileChoice> QtHost::chooseFile(const std::string& filter, bo
   // The name is used exactly as chosen: no suffix added, no question before replacing.
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setNameFilters(filters);
-  if (!filters.isEmpty())
-    dialog.selectNameFilter(filters.front());
+  if (filterIndex >= 1 && filterIndex <= filters.size())
+    dialog.selectNameFilter(filters[filterIndex - 1]);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return std::nullopt;
   form::FileChoice choice;
@@ -39,16 +40,20 @@ std::optional<form::FileChoice> QtHost::chooseFile(const std::string& filter, bo
   return choice;
 }
 
-std::optional<form::FileChoice> QtHost::openFile(const std::string& filter) {
-  return chooseFile(filter, false);
+std::optional<form::FileChoice> QtHost::openFile(const std::string& filter, int filterIndex) {
+  return chooseFile(filter, filterIndex, false);
 }
 
-std::optional<form::FileChoice> QtHost::saveFile(const std::string& filter) {
-  return chooseFile(filter, true);
+std::optional<form::FileChoice> QtHost::saveFile(const std::string& filter, int filterIndex) {
+  return chooseFile(filter, filterIndex, true);
 }
 
-bool QtHost::confirm(const std::string& question) {
-  return dialog_ && dialog_->ask(QString::fromStdString(question));
+bool QtHost::confirm(const std::string& question, form::DialogOffset offset) {
+  if (!dialog_)
+    return false;
+  if (window_)
+    dialog_->move(window_->pos() + QPoint(offset.left, offset.top));
+  return dialog_->ask(QString::fromStdString(question));
 }
 
 void QtHost::showError(const std::string& caption, const std::string& text) {

@@ -18,9 +18,9 @@ class QtHost : public form::Host {
   // window: owns the dialogs and closes the program; log: repainted on request.
   void attach(QWidget* window, ConfirmDialog* dialog, QWidget* log);
 
-  std::optional<form::FileChoice> openFile(const std::string& filter) override;
-  std::optional<form::FileChoice> saveFile(const std::string& filter) override;
-  bool confirm(const std::string& question) override;
+  std::optional<form::FileChoice> openFile(const std::string& filter, int filterIndex) override;
+  std::optional<form::FileChoice> saveFile(const std::string& filter, int filterIndex) override;
+  bool confirm(const std::string& question, form::DialogOffset offset) override;
   void showError(const std::string& caption, const std::string& text) override;
   bool shiftHeld() override;
   void openUrl(const std::string& address) override;
@@ -29,7 +29,8 @@ class QtHost : public form::Host {
   char decimalSeparator() const override;
 
  private:
-  std::optional<form::FileChoice> chooseFile(const std::string& filter, bool forSaving);
+  std::optional<form::FileChoice> chooseFile(const std::string& filter, int filterIndex,
+                                             bool forSaving);
 
   QPointer<QWidget> window_;
   QPointer<ConfirmDialog> dialog_;

@@ -12,15 +12,15 @@ std::optional<form::FileChoice> take(std::optional<form::FileChoice>& answer) {
 }
 }  // namespace
 
-std::optional<form::FileChoice> CliHost::openFile(const std::string&) {
+std::optional<form::FileChoice> CliHost::openFile(const std::string&, int) {
   return take(nextOpen);
 }
 
-std::optional<form::FileChoice> CliHost::saveFile(const std::string&) {
+std::optional<form::FileChoice> CliHost::saveFile(const std::string&, int) {
   return take(nextSave);
 }
 
-bool CliHost::confirm(const std::string& question) {
+bool CliHost::confirm(const std::string& question, form::DialogOffset) {
   std::cout << question << (confirmAnswer ? " yes" : " no") << '\n';
   return confirmAnswer;
 }

@@ -11,9 +11,9 @@ namespace servotune::cli {
 
 class CliHost : public form::Host {
  public:
-  std::optional<form::FileChoice> openFile(const std::string& filter) override;
-  std::optional<form::FileChoice> saveFile(const std::string& filter) override;
-  bool confirm(const std::string& question) override;
+  std::optional<form::FileChoice> openFile(const std::string& filter, int filterIndex) override;
+  std::optional<form::FileChoice> saveFile(const std::string& filter, int filterIndex) override;
+  bool confirm(const std::string& question, form::DialogOffset offset) override;
   void showError(const std::string& caption, const std::string& text) override;
   bool shiftHeld() override { return false; }
   void openUrl(const std::string& address) override;

@@ -16,10 +16,13 @@ Core::Core(device::HidController& controller, device::Clock& clock, form::Host& 
       editorRules(editor, state, host),
       codec(editor, form, state),
       parameters(state, transport, clock, form, poll, codec),
-      parameterFiles(state, form, host, codec) {
+      parameterFiles(state, form, host, codec),
+      firmwareUpdate({state, transport, clock, form, host, parameters, cipher,
+                      this->settings.packageKey, random}) {
   wireDeviceEvents();
   wireMainWindow();
   wireParameters();
+  wireFirmware();
 }
 
 Core::~Core() {
@@ -58,6 +61,10 @@ void Core::wireParameters() {
   form.defaultButton.onClick = [this] { guarded([this] { parameters.restoreDefaults(); }); };
   form.openButton.onClick = [this] { guarded([this] { parameterFiles.open(); }); };
   form.saveButton.onClick = [this] { guarded([this] { parameterFiles.save(); }); };
+}
+
+void Core::wireFirmware() {
+  form.firmwareButton.onClick = [this] { guarded([this] { firmwareUpdate.run(); }); };
 }
 
 void Core::start() {

@@ -14,6 +14,8 @@
 #include "device/servo_poll.h"
 #include "device/transport.h"
 #include "files/parameter_files.h"
+#include "firmware/firmware_update.h"
+#include "firmware/random_bytes.h"
 #include "form/host.h"
 #include "form/main_form.h"
 #include "params/editor_form.h"
@@ -62,10 +64,14 @@ class Core {
   params::ParameterTransfer parameters;
   files::ParameterFiles parameterFiles;
 
+  firmware::RandomBytes random;  // seeded from the system; tests seed it themselves
+  firmware::FirmwareUpdate firmwareUpdate;
+
  private:
   void wireDeviceEvents();
   void wireMainWindow();
   void wireParameters();
+  void wireFirmware();
 };
 
 }  // namespace servotune::core

@@ -35,7 +35,7 @@ TEST(QtHost, SaveDialogPreselectsTheFirstTypeAndTakesTheNameAsTyped) {
     dialog.selectFile(path);
     QMetaObject::invokeMethod(&dialog, "accept");
   });
-  const auto choice = host.saveFile(kSaveFilter);
+  const auto choice = host.saveFile(kSaveFilter, 1);
   ASSERT_TRUE(choice);
   EXPECT_EQ(choice->path, path.toStdString());
   EXPECT_EQ(choice->filterIndex, 2);
@@ -44,7 +44,7 @@ TEST(QtHost, SaveDialogPreselectsTheFirstTypeAndTakesTheNameAsTyped) {
 TEST(QtHost, CancelledDialogChoosesNothing) {
   QtHost host;
   onFileDialog([](QFileDialog& dialog) { dialog.reject(); });
-  EXPECT_FALSE(host.openFile(kSaveFilter));
+  EXPECT_FALSE(host.openFile(kSaveFilter, 1));
 }
 
 }  // namespace

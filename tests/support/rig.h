@@ -16,16 +16,19 @@
 namespace servotune::testing {
 
 struct ScriptedHost : form::Host {
-  std::optional<form::FileChoice> openFile(const std::string& filter) override {
+  std::optional<form::FileChoice> openFile(const std::string& filter, int filterIndex) override {
     openFilters.push_back(filter);
+    openFilterIndexes.push_back(filterIndex);
     return next(openAnswers);
   }
-  std::optional<form::FileChoice> saveFile(const std::string& filter) override {
+  std::optional<form::FileChoice> saveFile(const std::string& filter, int filterIndex) override {
     saveFilters.push_back(filter);
+    saveFilterIndexes.push_back(filterIndex);
     return next(saveAnswers);
   }
-  bool confirm(const std::string& question) override {
+  bool confirm(const std::string& question, form::DialogOffset offset) override {
     questions.push_back(question);
+    questionOffsets.push_back(offset);
     return confirmAnswer;
   }
   void showError(const std::string& caption, const std::string& text) override {
@@ -40,7 +43,10 @@ struct ScriptedHost : form::Host {
   std::deque<std::optional<form::FileChoice>> saveAnswers;
   std::vector<std::string> openFilters;
   std::vector<std::string> saveFilters;
+  std::vector<int> openFilterIndexes;  // the type each dialog preselected
+  std::vector<int> saveFilterIndexes;
   std::vector<std::string> questions;
+  std::vector<form::DialogOffset> questionOffsets;
   std::vector<std::string> errors;
   std::vector<std::string> openedUrls;
   bool confirmAnswer = false;
