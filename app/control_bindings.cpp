@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -171,6 +172,13 @@ void bindMemo(form::Memo& memo, QPlainTextEdit* widget) {
       view->appendPlainText(toQt(lines[i]));
     *mirrored = lines.size();
     scrollToEnd(view);
+  });
+}
+
+void bindProgressBar(form::ProgressBar& bar, QProgressBar* widget) {
+  follow(bar, widget, [](const form::ProgressBar& model, QProgressBar* view) {
+    mirrorState(model, view);
+    view->setValue(model.percent());
   });
 }
 

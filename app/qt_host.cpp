@@ -10,6 +10,7 @@
 
 #include "app/confirm_dialog.h"
 #include "app/file_filter.h"
+#include "app/paint_events.h"
 
 namespace servotune::app {
 
@@ -73,9 +74,13 @@ void QtHost::closeWindow() {
     window_->close();
 }
 
+// A screen shows a new picture about every 16 ms; painting the log more often than that would
+// only slow an update down.
 void QtHost::repaintLog() {
-  if (log_)
-    log_->repaint();
+  if (!log_ || (sincePaint_.isValid() && sincePaint_.elapsed() < kPaintIntervalMs))
+    return;
+  sincePaint_.start();
+  processPaintEvents(window_);
 }
 
 char QtHost::decimalSeparator() const {

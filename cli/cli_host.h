@@ -23,6 +23,8 @@ class CliHost : public form::Host {
   std::optional<form::FileChoice> nextOpen;
   std::optional<form::FileChoice> nextSave;
   bool confirmAnswer = false;
+  // Without confirmAnswer, a question is put to the user when standard input is a terminal.
+  bool askOnTerminal = false;
   bool errorShown = false;
 };
 

@@ -14,5 +14,7 @@ using GlobalOptions = core::DeviceOptions;
 
 void addInfoCommand(CLI::App& app, GlobalOptions& options);
 void addParamCommands(CLI::App& app, GlobalOptions& options);
+void addFlashCommand(CLI::App& app, GlobalOptions& options);
+void addPackCommand(CLI::App& app);
 
 }  // namespace servotune::cli

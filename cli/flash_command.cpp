@@ -1,0 +1,78 @@
+#include <iostream>
+#include <string>
+
+#include "cli/commands.h"
+#include "cli/session.h"
+#include "firmware/firmware_update.h"
+
+namespace servotune::cli {
+
+namespace {
+
+constexpr int kFailed = 1;
+constexpr const char* kUpdateDone = "Success Update!";
+// A full probe cycle: the poll alternates two probe values while no servo answers.
+constexpr int kProbeCycleTicks = 2;
+constexpr int kMaxIdentifyTicks = 5;
+
+struct FlashOptions {
+  std::string package;
+  bool yes = false;
+};
+
+// Lets the poll identify the servo, so that the package's model can be checked: until a tick
+// has identified one, or a full probe cycle has found none. A servo whose firmware is broken
+// answers no identification, and the update goes on without one.
+void identifyServo(Session& session) {
+  int ticksWithoutServo = 0;
+  for (int tick = 0; tick < kMaxIdentifyTicks && ticksWithoutServo < kProbeCycleTicks; ++tick) {
+    if (session.waitForServo(1))
+      return;
+    if (!session.core().state.busy)
+      ++ticksWithoutServo;
+  }
+}
+
+int runFlash(const GlobalOptions& options, const FlashOptions& flash) {
+  Session session(options);
+  if (!session.attach())
+    return kFailed;
+  identifyServo(session);
+  core::Core& core = session.core();
+  form::Button& button = core.form.firmwareButton;
+  if (!button.enabled()) {
+    std::cerr << "\"" << button.caption() << "\" is not available for this servo.\n";
+    return kFailed;
+  }
+  CliHost& host = session.host();
+  host.nextOpen = form::FileChoice{flash.package, firmware::kPackageFilterIndex};
+  host.confirmAnswer = flash.yes;
+  host.askOnTerminal = !flash.yes;
+  host.errorShown = false;
+  const std::size_t before = core.form.log.lines().size();
+  button.click();
+  const auto& lines = core.form.log.lines();
+  for (std::size_t i = before; i < lines.size(); ++i) {
+    if (lines[i] == kUpdateDone)
+      return host.errorShown ? kFailed : 0;
+  }
+  return kFailed;
+}
+
+}  // namespace
+
+void addFlashCommand(CLI::App& app, GlobalOptions& options) {
+  auto flash = std::make_shared<FlashOptions>();
+  CLI::App* command = app.add_subcommand(
+      "flash", "Update the servo's firmware from a package (*.sfw) through its boot loader");
+  command->add_option("PACKAGE", flash->package, "The firmware package")->required();
+  command->add_flag("--yes,-y", flash->yes,
+                    "Answer Yes when the servo's model is unknown and the update asks whether "
+                    "to go on (without it a terminal asks, anything else answers No)");
+  command->callback([&options, flash] {
+    if (const int status = runFlash(options, *flash); status != 0)
+      throw CLI::RuntimeError(status);
+  });
+}
+
+}  // namespace servotune::cli
