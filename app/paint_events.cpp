@@ -27,6 +27,9 @@ bool reachesTheCore(QEvent::Type type) {
     case QEvent::TouchEnd:
     case QEvent::ContextMenu:
     case QEvent::Close:
+    // The glib dispatcher activates socket notifiers whatever the flags say; a dropped
+    // activation comes again once the loop runs, since the data stays in the socket.
+    case QEvent::SockAct:
       return true;
     default:
       return false;
