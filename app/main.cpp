@@ -23,6 +23,8 @@ namespace {
 
 using namespace servotune;
 
+constexpr int kUsageError = 2;
+
 void keepSimulatedServo(const app::SimulatorWindow& window, const std::string& dir) {
   if (dir.empty() || !window.servo())
     return;
@@ -79,13 +81,26 @@ int main(int argc, char** argv) {
                  "(type3, type4, type2, legacy, none)");
   cli.add_option("--sim-state", options.simState,
                  "Directory that keeps the simulated servo's memory between runs");
+  cli.add_option("--sim-boot-version", options.simBootVersion,
+                 "Version text of the simulated servo's boot loader (4 characters, default V1.3)")
+      ->check(CLI::Validator(core::simBootVersionProblem, "TEXT"))
+      ->needs("--simulate");
+  cli.add_option("--sim-boot-id", options.simBootId,
+                 "Boot identity of the simulated servo's boot loader (4 hex digits, default A50F)")
+      ->check(CLI::Validator(core::simBootIdProblem, "HHHH"))
+      ->needs("--simulate");
+  cli.add_option("--sim-report-us", options.simReportUs,
+                 "Real time in microseconds that each report to the simulated adapter takes")
+      ->check(CLI::Range(0, core::kSimReportUsMax))
+      ->needs("--simulate");
   cli.add_option("--screenshot", options.screenshot,
                  "Once the servo is identified, click Read, save a PNG picture of the window "
                  "to this file and quit");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    return cli.exit(error);
+    // Help ends with 0; anything else the command line got wrong is a usage error.
+    return cli.exit(error) == 0 ? 0 : kUsageError;
   }
 
   try {

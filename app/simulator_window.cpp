@@ -83,7 +83,11 @@ void SimulatorWindow::chooseFamily(device::ServoFamily family) {
   if (simulator_.adapter().servo)
     return;
   family_ = family;
-  removedServo_ = sim::SimServo::make(family);
+  // The fresh servo keeps the boot loader's version and identity that the program was given.
+  sim::SimServo fresh = sim::SimServo::make(family);
+  if (removedServo_)
+    fresh.bootLoader().setSettings(removedServo_->bootLoader().settings());
+  removedServo_ = std::move(fresh);
   showState();
 }
 

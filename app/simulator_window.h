@@ -21,8 +21,9 @@ class SimulatorWindow : public QWidget {
 
   void toggleAdapter();
   void toggleServo();
-  // Swaps the servo out of the adapter for a fresh one of the family; the list is open
-  // only while the socket is empty, so that the program sees a removal and a plug-in.
+  // Swaps the servo out of the adapter for a fresh one of the family, with the same boot
+  // loader version and identity; the list is open only while the socket is empty, so that
+  // the program sees a removal and a plug-in.
   void chooseFamily(device::ServoFamily family);
   // The servo in the adapter, or the one last taken out of it.
   const std::optional<sim::SimServo>& servo() const;

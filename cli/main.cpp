@@ -18,7 +18,19 @@ int main(int argc, char** argv) {
                  "(type3, type4, type2, legacy or none)")
       ->check(CLI::IsMember({"type3", "type4", "type2", "legacy", "none"}));
   app.add_option("--sim-state", options.simState,
-                 "Keep the virtual servo in this folder between runs (params.bin)");
+                 "Keep the virtual servo in this folder between runs (params.bin, flash.bin)");
+  app.add_option("--sim-boot-version", options.simBootVersion,
+                 "Version text of the virtual servo's boot loader (4 characters, default V1.3)")
+      ->check(CLI::Validator(servotune::core::simBootVersionProblem, "TEXT"))
+      ->needs("--simulate");
+  app.add_option("--sim-boot-id", options.simBootId,
+                 "Boot identity of the virtual servo's boot loader (4 hex digits, default A50F)")
+      ->check(CLI::Validator(servotune::core::simBootIdProblem, "HHHH"))
+      ->needs("--simulate");
+  app.add_option("--sim-report-us", options.simReportUs,
+                 "Real time in microseconds that each report to the virtual adapter takes")
+      ->check(CLI::Range(0, servotune::core::kSimReportUsMax))
+      ->needs("--simulate");
   app.require_subcommand(1);
   addInfoCommand(app, options);
   addParamCommands(app, options);

@@ -18,15 +18,30 @@ namespace servotune::core {
 struct DeviceOptions {
   std::string simulate;  // empty: real hardware
   std::string simState;  // directory keeping the simulated servo's memory, or empty
+
+  // The simulated boot loader's version text and boot identity (four hex digits); empty
+  // leaves its own, V1.3 and A50F.
+  std::string simBootVersion;
+  std::string simBootId;
+  // Real time each simulated report takes, in microseconds.
+  int simReportUs = 0;
 };
+
+constexpr int kSimReportUsMax = 100000;
+
+// Why a text cannot be the simulated boot loader's version text (4 printable ASCII
+// characters) or boot identity (4 hex digits); empty when it can.
+std::string simBootVersionProblem(const std::string& text);
+std::string simBootIdProblem(const std::string& text);
 
 struct Devices {
   std::unique_ptr<device::HidController> controller;
   sim::SimController* simulator = nullptr;  // the controller, when simulated
 };
 
-// Throws std::runtime_error for an unknown family or an unreadable simulator state. The
-// simulated adapter is plugged in already; the first enumeration reports it.
+// Throws std::runtime_error for an unknown family, a simulator option out of bounds or an
+// unreadable simulator state. The simulated adapter is plugged in already; the first
+// enumeration reports it.
 Devices chooseDevices(const DeviceOptions& options, device::Clock& clock);
 
 }  // namespace servotune::core

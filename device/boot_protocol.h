@@ -41,4 +41,16 @@ constexpr std::uint8_t kBootEraseDone = 0x55;
 // Pause after the enter command while the boot loader starts; the only pause of an update.
 constexpr int kBootEnterPauseMs = 5;
 
+// Record payload, unmasked: the mark, the byte count LL, the address (high byte first), the
+// record type, then as many data bytes as fit in the payload.
+constexpr std::size_t kBootRecordCountByte = 1;
+constexpr std::size_t kBootRecordAddressHighByte = 2;
+constexpr std::size_t kBootRecordAddressLowByte = 3;
+constexpr std::size_t kBootRecordTypeByte = 4;
+constexpr std::size_t kBootRecordDataOffset = 5;
+constexpr std::uint8_t kBootRecordTypeData = 0x00;
+
+// The boot loader answers a leave it carried out with this byte; the update does not look at it.
+constexpr std::uint8_t kBootLeaveDone = 0x55;
+
 }  // namespace servotune::device

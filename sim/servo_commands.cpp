@@ -22,7 +22,7 @@ void acknowledge(Report& reply) {
 }
 
 // A legacy servo answers only the probe it listens for; to any other it names no family.
-void identify(const std::optional<SimServo>& servo, const Report& command, Report& reply) {
+void identify(const SimServo* servo, const Report& command, Report& reply) {
   acknowledge(reply);
   if (!servo)
     return;
@@ -66,19 +66,20 @@ bool isServoCommand(std::uint8_t command) {
 }
 
 void answerServoCommand(std::optional<SimServo>& servo, const Report& command, Report& reply) {
+  SimServo* running = servo && servo->bootLoader().firmwareRuns() ? &*servo : nullptr;
   const std::uint8_t code = command[device::kCommandByte];
   if (code == device::kCmdIdentify) {
-    identify(servo, command, reply);
+    identify(running, command, reply);
     return;
   }
-  if (!servo)
+  if (running == nullptr)
     return;
   if (code == device::kCmdMemoryRead)
-    readMemory(*servo, command, reply);
+    readMemory(*running, command, reply);
   else if (code == device::kCmdMemoryWrite)
-    writeMemory(*servo, command, reply);
+    writeMemory(*running, command, reply);
   else if (code == device::kCmdRestoreDefaults)
-    restoreDefaults(*servo, reply);
+    restoreDefaults(*running, reply);
 }
 
 }  // namespace servotune::sim

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sim/boot_loader.h"
 #include "sim/servo_commands.h"
 #include "sim/sim_protocol.h"
 
@@ -32,9 +33,22 @@ void SimAdapter::resetLink() {
   vanished_ = false;
 }
 
+void SimAdapter::setReportTime(std::chrono::microseconds perReport) {
+  setReportTime(perReport, steadyTime_);
+}
+
+void SimAdapter::setReportTime(std::chrono::microseconds perReport, PacerTime& time) {
+  if (perReport.count() > 0)
+    pacer_.emplace(perReport, time);
+  else
+    pacer_.reset();
+}
+
 void SimAdapter::pause() {
   if (reportDelayMs_ > 0)
     clock_.sleepMs(reportDelayMs_);
+  if (pacer_)
+    pacer_->paceReport();
 }
 
 bool SimAdapter::takeCommand(const Report& command) {
@@ -100,8 +114,13 @@ Report SimAdapter::answer(const Report& command) {
   }
   Report reply{};
   reply[0] = device::kReportId;
+  if (command[0] != device::kReportId)
+    return reply;
   const std::uint8_t code = command[device::kCommandByte];
-  if (isServoCommand(code)) {
+  if (isBootCommand(code)) {
+    if (servo)
+      servo->bootLoader().answer(command, reply);
+  } else if (isServoCommand(code)) {
     // Servo commands go through only while the adapter is ready for them.
     if (mode() == device::kAdapterModeReady)
       answerServoCommand(servo, command, reply);

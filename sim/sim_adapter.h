@@ -3,9 +3,12 @@
 // The virtual programming adapter: its mode and status block, its product string, the servo
 // plugged into it, and the exchanges of command and reply reports, with a per-report delay
 // and faults injected at any exchange. An exchange is one command report written plus the
-// read of its reply.
+// read of its reply. A command report whose byte 0 is not the report ID 4 is refused. Boot
+// commands (0x80..0x83) go to the boot loader of the servo in the socket in every adapter
+// mode; with no servo there is no boot loader, and they are refused.
 
 #include <array>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -15,6 +18,7 @@
 #include "device/clock.h"
 #include "device/hid.h"
 #include "device/protocol.h"
+#include "sim/report_pacer.h"
 #include "sim/sim_servo.h"
 
 namespace servotune::sim {
@@ -50,6 +54,10 @@ class SimAdapter {
 
   // The adapter takes this long, on the clock, for each report it takes or gives.
   void setReportDelayMs(int ms) { reportDelayMs_ = ms; }
+  // Each report taken or given also takes this much real time, on the steady clock or on the
+  // time given; zero takes none.
+  void setReportTime(std::chrono::microseconds perReport);
+  void setReportTime(std::chrono::microseconds perReport, PacerTime& time);
 
   // When set and it returns a reply, that reply is given instead and the command is not
   // carried out.
@@ -90,6 +98,8 @@ class SimAdapter {
   std::vector<device::Report> commands_;
   std::deque<PendingReply> replies_;
   int reportDelayMs_ = 0;
+  SteadyPacerTime steadyTime_;
+  std::optional<ReportPacer> pacer_;
   bool vanished_ = false;
   std::function<void()> onVanish_;
 };

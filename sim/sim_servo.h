@@ -3,7 +3,8 @@
 // A virtual servo: its family, the version bytes it answers the identification with, and a
 // 64 KiB memory holding its parameter block (95 bytes at 0, or 22 bytes at 0x55A7 for the
 // legacy servo). The legacy servo's 13-byte information block is a region of its own that
-// answers reads starting inside 0x55AA..0x55B6; it does not overlap the parameter block.
+// answers reads starting inside 0x55AA..0x55B6; it does not overlap the parameter block. The
+// servo's boot loader, with the flash that holds its firmware, lives in it too.
 
 #include <array>
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "device/servo_family.h"
 #include "device/servo_info.h"
+#include "sim/boot_loader.h"
 
 namespace servotune::sim {
 
@@ -49,6 +51,9 @@ class SimServo {
   std::vector<std::uint8_t> answerRead(std::uint16_t address, std::size_t length) const;
   bool acceptWrite(std::uint16_t address, std::span<const std::uint8_t> bytes);
 
+  SimBootLoader& bootLoader() { return bootLoader_; }
+  const SimBootLoader& bootLoader() const { return bootLoader_; }
+
  private:
   SimServo() = default;
   bool acceptLegacyFrame(std::uint16_t address, std::span<const std::uint8_t> frame);
@@ -58,6 +63,7 @@ class SimServo {
   std::vector<std::uint8_t> memory_;
   std::vector<std::uint8_t> factoryBlock_;
   std::array<std::uint8_t, device::kLegacyInfoBytes> legacyInformation_{};
+  SimBootLoader bootLoader_;
 };
 
 }  // namespace servotune::sim

@@ -45,5 +45,22 @@ TEST(SimulatorWindow, PlugsTheAdapterAndSwapsTheServoAsAUserWould) {
             rig.widget<QWidget>("cxtbsht4"));
 }
 
+TEST(SimulatorWindow, ServoOfAnotherFamilyKeepsTheBootLoaderTheProgramWasGiven) {
+  WindowRig rig;
+  rig.attach(device::ServoFamily::Type3);
+  const sim::BootSettings old{{'V', '0', '.', '2'}, {0x12, 0x34}};
+  rig.sim.adapter().servo->bootLoader().setSettings(old);
+  SimulatorWindow simulator(
+      rig.sim, [&](const std::function<void()>& handler) { rig.core.guarded(handler); });
+
+  simulator.toggleServo();
+  simulator.chooseFamily(device::ServoFamily::Legacy);
+  simulator.toggleServo();
+
+  ASSERT_EQ(rig.sim.adapter().servo->family(), device::ServoFamily::Legacy);
+  EXPECT_EQ(rig.sim.adapter().servo->bootLoader().settings().version, old.version);
+  EXPECT_EQ(rig.sim.adapter().servo->bootLoader().settings().identity, old.identity);
+}
+
 }  // namespace
 }  // namespace servotune::app

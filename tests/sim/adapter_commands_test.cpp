@@ -82,7 +82,19 @@ TEST_F(AdapterCommands, AdapterInModeTwoReportsItAndRefusesServoCommands) {
 TEST_F(AdapterCommands, UnknownCommandIsRefused) {
   adapter().servo = SimServo::make(ServoFamily::Type3);
 
-  EXPECT_EQ(exchange(command(0x80, 0, 0)).ack(), 0);
+  EXPECT_EQ(exchange(command(0x70, 0, 0)).ack(), 0);
+}
+
+TEST_F(AdapterCommands, CommandReportWithAnotherReportIdIsRefusedAndNotCarriedOut) {
+  adapter().servo = SimServo::make(ServoFamily::Type3);
+  for (const std::uint8_t reportId : {0, 5}) {
+    auto write = command(device::kCmdMemoryWrite, 0x0100, 1, std::array<std::uint8_t, 1>{0x42});
+    write[0] = reportId;
+
+    EXPECT_EQ(exchange(write).ack(), 0) << int(reportId);
+
+    EXPECT_NE(adapter().servo->read(0x0100, 1)[0], 0x42);
+  }
 }
 
 TEST_F(AdapterCommands, ProductStringNamesVersion12AndCanBeChanged) {

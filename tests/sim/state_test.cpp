@@ -22,17 +22,20 @@ class State : public ::testing::Test {
   }
   ~State() override { fs::remove_all(dir.parent_path()); }
 
-  std::vector<std::uint8_t> fileBytes() {
-    std::ifstream in(dir / "params.bin", std::ios::binary);
+  std::vector<std::uint8_t> fileBytes(const char* name = "params.bin") {
+    std::ifstream in(dir / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  void writeFile(std::size_t size) {
+  void writeFile(std::size_t size, const char* name = "params.bin") {
     fs::create_directories(dir);
-    std::ofstream out(dir / "params.bin", std::ios::binary);
+    std::ofstream out(dir / name, std::ios::binary);
     out << std::string(size, '\x42');
   }
   static std::vector<std::uint8_t> blockOf(const SimServo& servo) {
     return {servo.parameterBlock().begin(), servo.parameterBlock().end()};
+  }
+  static std::vector<std::uint8_t> flashOf(const SimServo& servo) {
+    return {servo.bootLoader().flash().begin(), servo.bootLoader().flash().end()};
   }
 
   fs::path dir;
@@ -56,12 +59,49 @@ TEST_F(State, SavedRawBlockLoadsIntoAFreshServo) {
   }
 }
 
-TEST_F(State, MissingFileLeavesTheServoFresh) {
+TEST_F(State, FlashIsKeptBesideTheParameters) {
+  SimServo servo = SimServo::make(ServoFamily::Type4);
+  const auto factoryFlash = flashOf(servo);
+  servo.bootLoader().flash()[0] = 0xFF;
+  servo.bootLoader().flash()[0xFFFF] = 0x12;
+
+  ASSERT_TRUE(saveState(servo, dir, error)) << error;
+  SimServo fresh = SimServo::make(ServoFamily::Type4);
+  ASSERT_EQ(flashOf(fresh), factoryFlash);
+  ASSERT_TRUE(loadState(fresh, dir, error)) << error;
+
+  EXPECT_EQ(flashOf(fresh), flashOf(servo));
+  EXPECT_EQ(fileBytes("flash.bin"), flashOf(servo));
+}
+
+TEST_F(State, MissingFilesLeaveTheServoFresh) {
   SimServo servo = SimServo::make(ServoFamily::Type3);
+  const auto factoryFlash = flashOf(servo);
 
   EXPECT_TRUE(loadState(servo, dir, error));
 
   EXPECT_EQ(blockOf(servo), servo.factoryBlock());
+  EXPECT_EQ(flashOf(servo), factoryFlash);
+}
+
+TEST_F(State, FlashOfTheWrongSizeIsRefusedAndChangesNothingElseEither) {
+  writeFile(95);
+  for (const std::size_t size : {0u, 65535u, 65537u}) {
+    writeFile(size, "flash.bin");
+    SimServo servo = SimServo::make(ServoFamily::Type3);
+    const auto factoryFlash = flashOf(servo);
+    error.clear();
+
+    EXPECT_FALSE(loadState(servo, dir, error)) << size;
+
+    const std::string held = size > 65536 ? "more than 65536" : std::to_string(size);
+    EXPECT_NE(error.find((dir / "flash.bin").string() + " holds " + held + " bytes"),
+              std::string::npos)
+        << error;
+    EXPECT_NE(error.find("65536 bytes"), std::string::npos) << error;
+    EXPECT_EQ(blockOf(servo), servo.factoryBlock());
+    EXPECT_EQ(flashOf(servo), factoryFlash);
+  }
 }
 
 TEST_F(State, FileOfTheWrongSizeIsRefusedAndChangesNothing) {
