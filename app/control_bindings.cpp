@@ -51,11 +51,16 @@ void scrollToEnd(QPlainTextEdit* widget) {
   bar->setValue(bar->maximum());
 }
 
+// A progress line is replaced once per package line but changes only once per percent: the
+// document is edited only when the text differs.
 void replaceLastLine(QPlainTextEdit* widget, const std::string& line) {
+  const QString text = toQt(line);
+  if (widget->document()->lastBlock().text() == text)
+    return;
   QTextCursor cursor(widget->document()->lastBlock());
   cursor.movePosition(QTextCursor::StartOfBlock);
   cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-  cursor.insertText(toQt(line));
+  cursor.insertText(text);
 }
 
 // A display format such as "0.0 S": the digits after the point give the decimals, the

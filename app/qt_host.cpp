@@ -74,8 +74,8 @@ void QtHost::closeWindow() {
     window_->close();
 }
 
-// A screen shows a new picture about every 16 ms; painting the log more often than that would
-// only slow an update down.
+// About thirty pictures a second keep the progress smooth; painting the log for every package
+// line would only slow an update down.
 void QtHost::repaintLog() {
   if (!log_ || (sincePaint_.isValid() && sincePaint_.elapsed() < kPaintIntervalMs))
     return;

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <functional>
 
+#include "app/confirm_dialog.h"
+
 namespace servotune::app {
 namespace {
 
@@ -39,6 +41,21 @@ TEST(QtHost, SaveDialogPreselectsTheFirstTypeAndTakesTheNameAsTyped) {
   ASSERT_TRUE(choice);
   EXPECT_EQ(choice->path, path.toStdString());
   EXPECT_EQ(choice->filterIndex, 2);
+}
+
+TEST(QtHost, PlacesTheQuestionAtItsOffsetFromTheMainWindow) {
+  QWidget window;
+  window.move(230, 140);
+  auto* dialog = new ConfirmDialog(&window);
+  QtHost host;
+  host.attach(&window, dialog, nullptr);
+  QPoint shownAt;
+  QTimer::singleShot(0, dialog, [&] {
+    shownAt = dialog->pos();
+    dialog->answerYes();
+  });
+  EXPECT_TRUE(host.confirm("Go on?", {170, 200}));
+  EXPECT_EQ(shownAt, QPoint(400, 340));
 }
 
 TEST(QtHost, CancelledDialogChoosesNothing) {
