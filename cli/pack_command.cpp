@@ -7,6 +7,7 @@
 #include "crypto/xaes.h"
 #include "fileio/regular_file.h"
 #include "fileio/replacing_file.h"
+#include "firmware/hex_digits.h"
 #include "firmware/intel_hex.h"
 #include "firmware/package_builder.h"
 #include "firmware/package_format.h"
@@ -14,6 +15,8 @@
 namespace servotune::cli {
 
 namespace {
+
+using firmware::hexDigitValue;
 
 constexpr int kRefused = 1;
 // A 64 KiB firmware takes about 180 KB as Intel HEX.
@@ -27,27 +30,17 @@ struct PackOptions {
   std::string output;
 };
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
-
 std::string twoBytesProblem(const std::string& text) {
   for (char c : text) {
-    if (hexDigit(c) < 0)
+    if (hexDigitValue(c) < 0)
       return "must be 4 hexadecimal digits";
   }
   return text.size() == 4 ? "" : "must be 4 hexadecimal digits";
 }
 
 firmware::EraseBytes twoBytes(const std::string& text) {
-  return {static_cast<std::uint8_t>(hexDigit(text[0]) * 16 + hexDigit(text[1])),
-          static_cast<std::uint8_t>(hexDigit(text[2]) * 16 + hexDigit(text[3]))};
+  return {static_cast<std::uint8_t>(hexDigitValue(text[0]) * 16 + hexDigitValue(text[1])),
+          static_cast<std::uint8_t>(hexDigitValue(text[2]) * 16 + hexDigitValue(text[3]))};
 }
 
 // The tag fills the header's eight model places; "$" or ":" would make the header an erase

@@ -4,6 +4,7 @@
 #include <numeric>
 #include <optional>
 
+#include "firmware/hex_digits.h"
 #include "firmware/package_lines.h"
 
 namespace servotune::firmware {
@@ -19,23 +20,13 @@ constexpr std::uint8_t kTypeStartLinear = 0x05;
 constexpr std::size_t kRecordOverheadBytes = 5;  // count, address, type, checksum
 constexpr std::uint32_t kAddressSpaceBytes = 0x10000;
 
-int hexValue(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
-
 std::optional<std::vector<std::uint8_t>> hexBytes(std::string_view digits) {
   if (digits.size() % 2 != 0)
     return std::nullopt;
   std::vector<std::uint8_t> bytes;
   for (std::size_t i = 0; i < digits.size(); i += 2) {
-    const int high = hexValue(digits[i]);
-    const int low = hexValue(digits[i + 1]);
+    const int high = hexDigitValue(digits[i]);
+    const int low = hexDigitValue(digits[i + 1]);
     if (high < 0 || low < 0)
       return std::nullopt;
     bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));

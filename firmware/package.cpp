@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "firmware/hex_digits.h"
 #include "firmware/package_format.h"
 #include "firmware/package_lines.h"
 
@@ -10,21 +11,11 @@ namespace servotune::firmware {
 
 namespace {
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
-
 std::optional<std::uint8_t> hexPair(std::string_view line, std::size_t index) {
   if (index + 2 > line.size())
     return std::nullopt;
-  const int high = hexDigit(line[index]);
-  const int low = hexDigit(line[index + 1]);
+  const int high = hexDigitValue(line[index]);
+  const int low = hexDigitValue(line[index + 1]);
   if (high < 0 || low < 0)
     return std::nullopt;
   return static_cast<std::uint8_t>(high * 16 + low);
