@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
   addInfoCommand(app, options);
   addParamCommands(app, options);
   addImageCommands(app, options);
+  addFlashCommand(app, options);
+  addPackCommand(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::RuntimeError& failure) {
