@@ -61,8 +61,6 @@ ConfirmDialog::ConfirmDialog(QWidget* parent)
 bool ConfirmDialog::ask(const QString& question) {
   confirmed = 0;
   questionLabel->setText(question);
-  if (const QWidget* owner = parentWidget())
-    move(owner->geometry().center() - rect().center());
   exec();
   return confirmed == 1;
 }

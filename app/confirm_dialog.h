@@ -16,7 +16,7 @@ class ConfirmDialog : public QDialog {
  public:
   explicit ConfirmDialog(QWidget* parent);
 
-  // Shows the question over the parent window and waits; true only when "Yes" was pressed.
+  // Shows the question where the dialog was placed and waits; true only when "Yes" was pressed.
   // Any other way of closing the dialog counts as "No".
   bool ask(const QString& question);
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -50,11 +51,16 @@ void scrollToEnd(QPlainTextEdit* widget) {
   bar->setValue(bar->maximum());
 }
 
+// A progress line is replaced once per package line but changes only once per percent: the
+// document is edited only when the text differs.
 void replaceLastLine(QPlainTextEdit* widget, const std::string& line) {
+  const QString text = toQt(line);
+  if (widget->document()->lastBlock().text() == text)
+    return;
   QTextCursor cursor(widget->document()->lastBlock());
   cursor.movePosition(QTextCursor::StartOfBlock);
   cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-  cursor.insertText(toQt(line));
+  cursor.insertText(text);
 }
 
 // A display format such as "0.0 S": the digits after the point give the decimals, the
@@ -173,6 +179,13 @@ void bindMemo(form::Memo& memo, QPlainTextEdit* widget) {
       view->appendPlainText(toQt(lines[i]));
     *mirrored = lines.size();
     scrollToEnd(view);
+  });
+}
+
+void bindProgressBar(form::ProgressBar& bar, QProgressBar* widget) {
+  follow(bar, widget, [](const form::ProgressBar& model, QProgressBar* view) {
+    mirrorState(model, view);
+    view->setValue(model.percent());
   });
 }
 

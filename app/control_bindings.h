@@ -17,6 +17,7 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QPlainTextEdit;
+class QProgressBar;
 class QSlider;
 class QStackedWidget;
 class QTimer;
@@ -41,6 +42,8 @@ void bindIndicator(form::Image& image, QWidget* widget);
 // Follows appended, replaced and cleared lines and keeps the last line in view; what the
 // user types stays in the widget.
 void bindMemo(form::Memo& memo, QPlainTextEdit* widget);
+// Shown while the model's bar is visible, at its percentage.
+void bindProgressBar(form::ProgressBar& bar, QProgressBar* widget);
 // Runs while the model's timer is enabled, at its interval.
 void bindTimer(form::Timer& timer, QTimer* qtTimer);
 void bindPageContainer(form::PageContainer& pages, QStackedWidget* widget,

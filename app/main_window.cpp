@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
 #include <QSocketNotifier>
 #include <QStackedWidget>
 
@@ -53,6 +55,18 @@ void MainWindow::buildTopBanner() {
                               "#555; }")
                           .arg(kLogBackground.name(), kTextColour.name()));
   bindMemo(core_.form.log, log_);
+
+  auto* progress = named(new QProgressBar(this), core_.form.updateProgress);
+  progress->setGeometry(kUpdateProgressRect);
+  progress->setRange(0, 100);
+  bindProgressBar(core_.form.updateProgress, progress);
+  // The model may outlive the window, as in the tests.
+  QPointer<QPlainTextEdit> log(log_);
+  const form::ProgressBar& bar = core_.form.updateProgress;
+  core_.form.updateProgress.subscribe([log, &bar] {
+    if (log)
+      log->setGeometry(bar.visible() ? kLogBesideProgressRect : kLogRect);
+  });
 }
 
 void MainWindow::buildPanel() {

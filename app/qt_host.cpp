@@ -10,6 +10,7 @@
 
 #include "app/confirm_dialog.h"
 #include "app/file_filter.h"
+#include "app/paint_events.h"
 
 namespace servotune::app {
 
@@ -48,8 +49,12 @@ std::optional<form::FileChoice> QtHost::saveFile(const std::string& filter, int 
   return chooseFile(filter, filterIndex, true);
 }
 
-bool QtHost::confirm(const std::string& question) {
-  return dialog_ && dialog_->ask(QString::fromStdString(question));
+bool QtHost::confirm(const std::string& question, form::DialogOffset offset) {
+  if (!dialog_)
+    return false;
+  if (window_)
+    dialog_->move(window_->pos() + QPoint(offset.left, offset.top));
+  return dialog_->ask(QString::fromStdString(question));
 }
 
 void QtHost::showError(const std::string& caption, const std::string& text) {
@@ -69,9 +74,13 @@ void QtHost::closeWindow() {
     window_->close();
 }
 
+// About thirty pictures a second keep the progress smooth; painting the log for every package
+// line would only slow an update down.
 void QtHost::repaintLog() {
-  if (log_)
-    log_->repaint();
+  if (!log_ || (sincePaint_.isValid() && sincePaint_.elapsed() < kPaintIntervalMs))
+    return;
+  sincePaint_.start();
+  processPaintEvents(window_);
 }
 
 char QtHost::decimalSeparator() const {

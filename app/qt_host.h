@@ -4,6 +4,7 @@
 // boxes, the keyboard, the browser and the main window. The windows are attached once they
 // exist, since they are built on the core that this host serves.
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -15,16 +16,20 @@ class ConfirmDialog;
 
 class QtHost : public form::Host {
  public:
+  static constexpr int kPaintIntervalMs = 33;
+
   // window: owns the dialogs and closes the program; log: repainted on request.
   void attach(QWidget* window, ConfirmDialog* dialog, QWidget* log);
 
   std::optional<form::FileChoice> openFile(const std::string& filter, int filterIndex) override;
   std::optional<form::FileChoice> saveFile(const std::string& filter, int filterIndex) override;
-  bool confirm(const std::string& question) override;
+  bool confirm(const std::string& question, form::DialogOffset offset) override;
   void showError(const std::string& caption, const std::string& text) override;
   bool shiftHeld() override;
   void openUrl(const std::string& address) override;
   void closeWindow() override;
+  // Paints the window (throttled to the screen's pace) and lets the desktop see it alive, with
+  // input, timers and device events held off.
   void repaintLog() override;
   char decimalSeparator() const override;
 
@@ -35,6 +40,7 @@ class QtHost : public form::Host {
   QPointer<QWidget> window_;
   QPointer<ConfirmDialog> dialog_;
   QPointer<QWidget> log_;
+  QElapsedTimer sincePaint_;
 };
 
 }  // namespace servotune::app

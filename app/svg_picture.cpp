@@ -10,8 +10,17 @@ SvgPicture::SvgPicture(const QString& resource, QWidget* parent)
 }
 
 void SvgPicture::paintEvent(QPaintEvent*) {
+  const qreal scale = devicePixelRatioF();
+  const QSize pixels = size() * scale;
+  if (drawn_.size() != pixels || drawn_.devicePixelRatio() != scale) {
+    drawn_ = QPixmap(pixels);
+    drawn_.setDevicePixelRatio(scale);
+    drawn_.fill(Qt::transparent);
+    QPainter onPixmap(&drawn_);
+    renderer_.render(&onPixmap, rect());
+  }
   QPainter painter(this);
-  renderer_.render(&painter, rect());
+  painter.drawPixmap(0, 0, drawn_);
 }
 
 }  // namespace servotune::app

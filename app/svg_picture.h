@@ -1,8 +1,10 @@
 #pragma once
 
 // A picture drawn from one of the program's SVG artworks, scaled to the widget, so that it
-// stays crisp at any screen scale.
+// stays crisp at any screen scale. The drawing is kept as a pixmap until the size or the scale
+// changes: the log repaints over the banner many times a second during a firmware update.
 
+#include <QPixmap>
 #include <QString>
 #include <QSvgRenderer>
 #include <QWidget>
@@ -19,6 +21,7 @@ class SvgPicture : public QWidget {
 
  private:
   QSvgRenderer renderer_;
+  QPixmap drawn_;
 };
 
 }  // namespace servotune::app

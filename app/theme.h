@@ -19,6 +19,9 @@ constexpr int kWindowHeight = 637;
 
 constexpr QRect kTopBannerRect{0, 0, kWindowWidth, 160};
 constexpr QRect kLogRect{16, 84, 716, 70};
+// While a firmware update runs, the log makes room for its progress bar on the right.
+constexpr QRect kLogBesideProgressRect{16, 84, 572, 70};
+constexpr QRect kUpdateProgressRect{596, 107, 136, 24};
 constexpr QRect kPanelRect{0, 160, kWindowWidth, 397};
 constexpr QRect kBottomBannerRect{0, 557, kWindowWidth, 80};
 // Inside the panel.

@@ -15,7 +15,7 @@ using namespace servotune;
 struct NullHost : form::Host {
   std::optional<form::FileChoice> openFile(const std::string&, int) override { return {}; }
   std::optional<form::FileChoice> saveFile(const std::string&, int) override { return {}; }
-  bool confirm(const std::string&) override { return false; }
+  bool confirm(const std::string&, form::DialogOffset) override { return false; }
   void showError(const std::string&, const std::string&) override {}
   bool shiftHeld() override { return false; }
   void openUrl(const std::string&) override {}

@@ -1,6 +1,9 @@
 #include "cli/cli_host.h"
 
+#include <unistd.h>
+
 #include <iostream>
+#include <string>
 
 namespace servotune::cli {
 
@@ -20,7 +23,13 @@ std::optional<form::FileChoice> CliHost::saveFile(const std::string&, int) {
   return take(nextSave);
 }
 
-bool CliHost::confirm(const std::string& question) {
+bool CliHost::confirm(const std::string& question, form::DialogOffset) {
+  if (!confirmAnswer && askOnTerminal && ::isatty(STDIN_FILENO) == 1) {
+    std::cout << question << " [y/N] " << std::flush;
+    std::string answer;
+    std::getline(std::cin, answer);
+    return answer == "y" || answer == "Y" || answer == "yes";
+  }
   std::cout << question << (confirmAnswer ? " yes" : " no") << '\n';
   return confirmAnswer;
 }

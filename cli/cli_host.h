@@ -13,7 +13,7 @@ class CliHost : public form::Host {
  public:
   std::optional<form::FileChoice> openFile(const std::string& filter, int filterIndex) override;
   std::optional<form::FileChoice> saveFile(const std::string& filter, int filterIndex) override;
-  bool confirm(const std::string& question) override;
+  bool confirm(const std::string& question, form::DialogOffset offset) override;
   void showError(const std::string& caption, const std::string& text) override;
   bool shiftHeld() override { return shift; }
   void openUrl(const std::string& address) override;
@@ -24,6 +24,8 @@ class CliHost : public form::Host {
   std::optional<form::FileChoice> nextSave;
   bool confirmAnswer = false;
   bool shift = false;  // the service-image commands hold Shift
+  // Without confirmAnswer, a question is put to the user when standard input is a terminal.
+  bool askOnTerminal = false;
   bool errorShown = false;
 };
 

@@ -29,5 +29,7 @@ void addParamCommands(CLI::App& app, GlobalOptions& options);
 void addProduceCommand(CLI::App& app, GlobalOptions& options);
 // export-image and import-image: the Shift-held Read and Write with the file given.
 void addImageCommands(CLI::App& app, GlobalOptions& options);
+void addFlashCommand(CLI::App& app, GlobalOptions& options);
+void addPackCommand(CLI::App& app);
 
 }  // namespace servotune::cli

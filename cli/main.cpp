@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
   addListCommand(app, options);
   addParamCommands(app, options);
   addImageCommands(app, options);
+  addFlashCommand(app, options);
+  addPackCommand(app);
   addProduceCommand(app, options);
   try {
     app.parse(argc, argv);

@@ -1,6 +1,7 @@
 #include "cli/session.h"
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,10 +26,10 @@ constexpr int kMaxPollTicks = 5;
 // Two completed ticks in a row have sent both probe values.
 constexpr int kProbeCycleTicks = 2;
 
-void printLogChanges(const form::Memo& log, std::ostream& out) {
-  if (log.lastChange() == form::Memo::Change::Clear || log.lines().empty())
-    return;
-  out << terminalText(log.lines().back()) << std::endl;
+bool isTerminal(const std::ostream& stream) {
+  if (&stream == &std::cout)
+    return ::isatty(STDOUT_FILENO) == 1;
+  return &stream == &std::cerr && ::isatty(STDERR_FILENO) == 1;
 }
 
 }  // namespace
@@ -43,7 +44,10 @@ Session::Session(const GlobalOptions& options, std::ostream& logStream, device::
   simulator_ = devices.simulator;
   core_ =
       std::make_unique<core::Core>(*controller_, clock_, host_, core::Settings::fromEnvironment());
-  core_->form.log.subscribe([this, &logStream] { printLogChanges(core_->form.log, logStream); });
+  printer_ = std::make_unique<LogPrinter>(core_->form.log, core_->form.updateProgress, logStream,
+                                          isTerminal(logStream));
+  core_->form.log.subscribe([this] { printer_->logChanged(); });
+  core_->form.updateProgress.subscribe([this] { printer_->progressChanged(); });
   core_->adapterLink.chooseAdapter(options.adapter);
   core_->start();
 }

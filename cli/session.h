@@ -8,6 +8,7 @@
 
 #include "cli/cli_host.h"
 #include "cli/commands.h"
+#include "cli/log_printer.h"
 #include "core/core.h"
 #include "device/clock.h"
 
@@ -55,6 +56,7 @@ class Session {
   CliHost host_;
   std::unique_ptr<device::HidController> controller_;
   sim::SimController* simulator_ = nullptr;
+  std::unique_ptr<LogPrinter> printer_;  // outlives the core that it follows
   std::unique_ptr<core::Core> core_;
   bool finished_ = false;
 };

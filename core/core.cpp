@@ -17,10 +17,13 @@ Core::Core(device::HidController& controller, device::Clock& clock, form::Host& 
       codec(editor, form, state),
       parameters(state, transport, clock, form, host, poll, codec),
       parameterFiles(state, form, host, codec),
-      serviceImage(state, form, host, cipher, this->settings.imageKey) {
+      serviceImage(state, form, host, cipher, this->settings.imageKey),
+      firmwareUpdate({state, transport, clock, form, host, parameters, cipher,
+                      this->settings.packageKey, random}) {
   wireDeviceEvents();
   wireMainWindow();
   wireParameters();
+  wireFirmware();
 }
 
 Core::~Core() {
@@ -65,6 +68,10 @@ void Core::wireParameters() {
   form.defaultButton.onClick = [this] { guarded([this] { parameters.restoreDefaults(); }); };
   form.openButton.onClick = [this] { guarded([this] { parameterFiles.open(); }); };
   form.saveButton.onClick = [this] { guarded([this] { parameterFiles.save(); }); };
+}
+
+void Core::wireFirmware() {
+  form.firmwareButton.onClick = [this] { guarded([this] { firmwareUpdate.run(); }); };
 }
 
 void Core::start() {

@@ -15,6 +15,8 @@
 #include "device/transport.h"
 #include "files/parameter_files.h"
 #include "files/service_image.h"
+#include "firmware/firmware_update.h"
+#include "firmware/random_bytes.h"
 #include "form/host.h"
 #include "form/main_form.h"
 #include "params/editor_form.h"
@@ -64,10 +66,14 @@ class Core {
   files::ParameterFiles parameterFiles;
   files::ServiceImage serviceImage;
 
+  firmware::RandomBytes random;  // seeded from the system; tests seed it themselves
+  firmware::FirmwareUpdate firmwareUpdate;
+
  private:
   void wireDeviceEvents();
   void wireMainWindow();
   void wireParameters();
+  void wireFirmware();
 };
 
 }  // namespace servotune::core

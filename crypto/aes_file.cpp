@@ -10,6 +10,7 @@
 
 #include "crypto/aes_block.h"
 #include "crypto/aes_container_format.h"
+#include "crypto/container_header.h"
 #include "crypto/evp_cipher.h"
 #include "crypto/xaes.h"
 #include "fileio/regular_file.h"
@@ -22,41 +23,10 @@ namespace {
 constexpr std::size_t kChunkSizeBytes = 64 * 1024;
 static_assert(kChunkSizeBytes % kAesBlockSizeBytes == 0);
 
-using HeaderBlock = std::array<std::uint8_t, kContainerHeaderSizeBytes>;
-
 // Writing a container over its own source is refused: the source must stay as it is.
 bool sameFile(const char* source, const char* target) {
   std::error_code error;
   return std::filesystem::equivalent(source, target, error);
-}
-
-std::size_t roundUpToBlock(std::size_t length) {
-  return (length + kAesBlockSizeBytes - 1) / kAesBlockSizeBytes * kAesBlockSizeBytes;
-}
-
-HeaderBlock headerPlainText(std::int32_t plainLength) {
-  HeaderBlock header{};
-  const auto length = static_cast<std::uint32_t>(plainLength);
-  for (std::size_t i = 0; i < kContainerLengthSizeBytes; ++i) {
-    header[kContainerLengthOffsetBytes + i] = static_cast<std::uint8_t>(length >> (8 * i));
-  }
-  std::fill_n(header.begin() + kContainerFillerOffsetBytes, kContainerFillerSizeBytes,
-              kContainerFillerByte);
-  return header;
-}
-
-bool fillerIsIntact(const HeaderBlock& header) {
-  return std::all_of(header.begin() + kContainerFillerOffsetBytes,
-                     header.begin() + kContainerFillerOffsetBytes + kContainerFillerCheckedBytes,
-                     [](std::uint8_t byte) { return byte == kContainerFillerByte; });
-}
-
-std::int32_t plainLengthOf(const HeaderBlock& header) {
-  std::uint32_t length = 0;
-  for (std::size_t i = 0; i < kContainerLengthSizeBytes; ++i) {
-    length |= std::uint32_t{header[kContainerLengthOffsetBytes + i]} << (8 * i);
-  }
-  return static_cast<std::int32_t>(length);
 }
 
 // Encrypts the rest of source in CBC from the container's initial chain block.

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "crypto/aes_block.h"
 
@@ -64,6 +66,16 @@ class TXAes {
   // regular file is read as the source. The target is replaced after 1, and after -3 holds the
   // blocks before the end; any other result leaves it as it was.
   int AESDecFile(const char* source, const char* target, const std::uint8_t* key) const;
+
+  // The container of plain, built in memory; false only when plain is too large for the
+  // container's 32-bit length.
+  bool encryptToContainer(std::span<const std::uint8_t> plain, const std::uint8_t* key,
+                          std::vector<std::uint8_t>& container) const;
+  // Deciphers a container held in memory, with AESDecFile's results: 1 success; -1 wrong key or
+  // not a container; -2 container size inconsistent; -3 container ends early (plain then holds
+  // the whole blocks before the end). plain is left as it was after -1 and -2.
+  int decryptContainer(std::span<const std::uint8_t> container, const std::uint8_t* key,
+                       std::vector<std::uint8_t>& plain) const;
 
   // count bytes as 2 * count upper-case hex digits and a NUL; returns text.
   static char* HexToStr(const std::uint8_t* bytes, char* text, int count);

@@ -7,13 +7,20 @@
 namespace servotune::device {
 
 bool Transport::exchange(const Report& command, Report& reply) {
+  return send(command) && receive(reply);
+}
+
+bool Transport::send(const Report& command) {
   HidDevice* adapter = state_.adapter.get();
   if (adapter == nullptr)
     return false;
   adapter->dropPendingInput();
-  if (!adapter->writeReport(command))
-    return false;
-  return adapter->readReport(reply, kReportReadTimeoutMs);
+  return adapter->writeReport(command);
+}
+
+bool Transport::receive(Report& reply) {
+  HidDevice* adapter = state_.adapter.get();
+  return adapter != nullptr && adapter->readReport(reply, kReportReadTimeoutMs);
 }
 
 bool Transport::chunkExchange(std::uint8_t command, std::uint16_t address, std::size_t chunk) {

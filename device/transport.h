@@ -22,6 +22,9 @@ class Transport {
                    const std::uint8_t* data);
   // One raw exchange with the held adapter: drops stale input, writes, reads with time-out.
   bool exchange(const Report& command, Report& reply);
+  // The two halves of an exchange, for a device that needs a pause between them.
+  bool send(const Report& command);
+  bool receive(Report& reply);
 
  private:
   bool chunkExchange(std::uint8_t command, std::uint16_t address, std::size_t chunk);

@@ -4,10 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
 namespace servotune::fileio {
+
+namespace {
+constexpr std::size_t kReadChunkBytes = 64 * 1024;
+}  // namespace
 
 Stream openRegularFile(const std::filesystem::path& path, std::string& error) {
   // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
@@ -36,15 +42,18 @@ std::optional<FileContent> readRegularFile(const std::filesystem::path& path, st
   const Stream stream = openRegularFile(path, error);
   if (!stream)
     return std::nullopt;
+  // Grows as the bytes come, so that a generous limit costs nothing for a small file.
   FileContent content;
-  content.bytes.resize(maxBytes);
-  const std::size_t got = std::fread(content.bytes.data(), 1, maxBytes, stream.get());
-  content.bytes.resize(got);
-  if (std::ferror(stream.get())) {
-    error = "cannot be read";
-    return std::nullopt;
+  std::array<std::uint8_t, kReadChunkBytes> chunk;
+  while (content.bytes.size() < maxBytes) {
+    const std::size_t wanted = std::min(chunk.size(), maxBytes - content.bytes.size());
+    const std::size_t got = std::fread(chunk.data(), 1, wanted, stream.get());
+    content.bytes.insert(content.bytes.end(), chunk.begin(),
+                         chunk.begin() + static_cast<std::ptrdiff_t>(got));
+    if (got < wanted)
+      break;
   }
-  content.longer = got == maxBytes && std::fgetc(stream.get()) != EOF;
+  content.longer = content.bytes.size() == maxBytes && std::fgetc(stream.get()) != EOF;
   if (std::ferror(stream.get())) {
     error = "cannot be read";
     return std::nullopt;

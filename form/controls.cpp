@@ -150,6 +150,10 @@ void Memo::clear() {
   notify();
 }
 
+void ProgressBar::setPercent(int percent) {
+  change(percent_, std::clamp(percent, 0, 100));
+}
+
 void Timer::setIntervalMs(int intervalMs) {
   change(intervalMs_, intervalMs);
 }

@@ -192,6 +192,18 @@ class Memo : public Control {
   Change lastChange_ = Change::Clear;
 };
 
+// How far a long operation has come, in percent.
+class ProgressBar : public Control {
+ public:
+  using Control::Control;
+  int percent() const { return percent_; }
+  // Clamps into 0..100.
+  void setPercent(int percent);
+
+ private:
+  int percent_ = 0;
+};
+
 class Timer : public Control {
  public:
   Timer(std::string objectName, int intervalMs)

@@ -8,6 +8,12 @@
 
 namespace servotune::form {
 
+// Where a dialog goes: its left and top edges, counted from the main window's left and top.
+struct DialogOffset {
+  int left = 0;
+  int top = 0;
+};
+
 struct FileChoice {
   std::string path;
   int filterIndex = 1;  // 1-based, as the dialog reports it
@@ -20,8 +26,8 @@ class Host {
   // cancel.
   virtual std::optional<FileChoice> openFile(const std::string& filter, int filterIndex = 1) = 0;
   virtual std::optional<FileChoice> saveFile(const std::string& filter, int filterIndex = 1) = 0;
-  // Shows the confirmation dialog modally; true only for an explicit "Yes".
-  virtual bool confirm(const std::string& question) = 0;
+  // Shows the confirmation dialog modally at offset; true only for an explicit "Yes".
+  virtual bool confirm(const std::string& question, DialogOffset offset) = 0;
   virtual void showError(const std::string& caption, const std::string& text) = 0;
   virtual bool shiftHeld() = 0;
   // Opens a web address in the default browser; the result is ignored.

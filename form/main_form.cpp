@@ -4,6 +4,7 @@ namespace servotune::form {
 
 MainForm::MainForm() {
   pollTimer.setEnabled(false);
+  updateProgress.setVisible(false);
   connectedBadge.setVisible(false);
   notConnectedBadge.setLeft(kConnectionIndicatorLeft);
   connectedBadge.setLeft(kConnectionIndicatorLeft);

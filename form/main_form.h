@@ -24,6 +24,8 @@ struct MainForm {
 
   Timer pollTimer{"tmr1", kPollIntervalMs};
   Memo log{"cxm1"};
+  // Shown beside the log while a firmware update programs the servo.
+  ProgressBar updateProgress{"updateProgress"};
 
   TabSheet fullPage{"cxtbsht1"};
   TabSheet reducedPage{"cxtbsht4"};

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that are missing, then configures and builds into build/.
+# clang and its runtime are for scripts/fuzz.sh (libFuzzer); the build itself uses g++.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev
   fonts-liberation xvfb xauth
+  clang libclang-rt-14-dev
   help2man dpkg-dev file
 )
 

@@ -17,11 +17,12 @@ ReportPacer::ReportPacer(std::chrono::microseconds perReport, PacerTime& time)
 
 void ReportPacer::paceReport() {
   const auto now = time_.now();
-  if (!scheduled_ || now > deadline_ + kIdleAfter)
+  if (!scheduled_ || now - woke_ > kIdleAfter)
     deadline_ = now;
   scheduled_ = true;
   deadline_ += perReport_;
   time_.sleepUntil(deadline_);
+  woke_ = time_.now();
 }
 
 }  // namespace servotune::sim

@@ -1,8 +1,9 @@
 #pragma once
 
 // Gives each report on the simulated bus a fixed span of real time. The spans are laid end to
-// end on a schedule of deadlines, so that a sleep that wakes late shortens the next one instead
-// of adding up; once the bus has been idle the schedule starts again from now.
+// end on a schedule of deadlines, so that a sleep that wakes late, however late, shortens the
+// next ones instead of adding up; once the program has left the bus idle the schedule starts
+// again from now.
 
 #include <chrono>
 
@@ -25,8 +26,8 @@ class SteadyPacerTime : public PacerTime {
 
 class ReportPacer {
  public:
-  // A report that starts later than this after the previous deadline finds the bus idle;
-  // within it, the lateness is taken for the last sleep's overshoot and caught up.
+  // A report that starts later than this after the pacer last woke finds the bus idle: the
+  // program paused. Sooner, it follows on, and a late wake-up is caught up.
   static constexpr std::chrono::microseconds kIdleAfter{1000};
 
   ReportPacer(std::chrono::microseconds perReport, PacerTime& time);
@@ -38,6 +39,7 @@ class ReportPacer {
   std::chrono::microseconds perReport_;
   PacerTime& time_;
   PacerTime::TimePoint deadline_{};
+  PacerTime::TimePoint woke_{};
   bool scheduled_ = false;
 };
 

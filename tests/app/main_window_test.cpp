@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTest>
@@ -111,6 +112,22 @@ TEST(MainWindow, TypeFourServoShowsTheReducedPageAndGreysOutDefault) {
   QTest::mouseClick(defaultButton, Qt::LeftButton);
   EXPECT_EQ(rig.log().size(), linesBefore);
   EXPECT_TRUE(labelText(rig, "cxlbl7").startsWith("Firmware: V"));
+}
+
+TEST(MainWindow, ShowsTheUpdatesProgressBesideTheLogWhileItRuns) {
+  WindowRig rig;
+  QTest::mouseClick(rig.widget<QAbstractButton>("imgUPF"), Qt::LeftButton);
+  EXPECT_EQ(rig.log().back(), "Error :Please check connect of module!");
+  auto* bar = rig.widget<QProgressBar>("updateProgress");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(rig.shown("updateProgress"));
+  rig.core.form.updateProgress.setVisible(true);
+  rig.core.form.updateProgress.setPercent(40);
+  EXPECT_TRUE(rig.shown("updateProgress"));
+  EXPECT_EQ(bar->value(), 40);
+  EXPECT_LE(rig.window->log()->geometry().right(), bar->geometry().left());
+  rig.core.form.updateProgress.setVisible(false);
+  EXPECT_EQ(rig.window->log()->width(), 716);
 }
 
 TEST(MainWindow, ExitAndWebLinksAskTheHost) {

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <functional>
 
+#include "app/confirm_dialog.h"
+
 namespace servotune::app {
 namespace {
 
@@ -63,6 +65,21 @@ TEST(QtHost, ShiftHeldFollowsTheKeyboard) {
   EXPECT_TRUE(host.shiftHeld());
   QTest::keyRelease(&window, Qt::Key_Shift);
   EXPECT_FALSE(host.shiftHeld());
+}
+
+TEST(QtHost, PlacesTheQuestionAtItsOffsetFromTheMainWindow) {
+  QWidget window;
+  window.move(230, 140);
+  auto* dialog = new ConfirmDialog(&window);
+  QtHost host;
+  host.attach(&window, dialog, nullptr);
+  QPoint shownAt;
+  QTimer::singleShot(0, dialog, [&] {
+    shownAt = dialog->pos();
+    dialog->answerYes();
+  });
+  EXPECT_TRUE(host.confirm("Go on?", {170, 200}));
+  EXPECT_EQ(shownAt, QPoint(400, 340));
 }
 
 }  // namespace

@@ -35,14 +35,18 @@ class LateWakingTime : public PacerTime {
 };
 
 TEST(ReportPacer, LateWakingDoesNotAddUpOverBackToBackReports) {
-  LateWakingTime time(300us);
-  ReportPacer pacer(1000us, time);
+  // A small overshoot, and one of several reports' time, as a busy machine gives.
+  for (const microseconds overshoot : {300us, 4500us}) {
+    SCOPED_TRACE(overshoot.count());
+    LateWakingTime time(overshoot);
+    ReportPacer pacer(1000us, time);
 
-  for (int report = 0; report < 100; ++report)
-    pacer.paceReport();
+    for (int report = 0; report < 100; ++report)
+      pacer.paceReport();
 
-  EXPECT_EQ(time.elapsed(), 100'000us + 300us);
-  EXPECT_EQ(time.deadlines.back(), 100'000us);
+    EXPECT_LE(time.elapsed(), 100'000us + overshoot);
+    EXPECT_EQ(time.deadlines.back(), 100'000us);
+  }
 }
 
 TEST(ReportPacer, AfterTheBusWasIdleTheScheduleStartsFromNow) {

@@ -26,8 +26,9 @@ struct ScriptedHost : form::Host {
     saveFilterIndexes.push_back(filterIndex);
     return next(saveAnswers);
   }
-  bool confirm(const std::string& question) override {
+  bool confirm(const std::string& question, form::DialogOffset offset) override {
     questions.push_back(question);
+    questionOffsets.push_back(offset);
     return confirmAnswer;
   }
   void showError(const std::string& caption, const std::string& text) override {
@@ -45,6 +46,7 @@ struct ScriptedHost : form::Host {
   std::vector<int> openFilterIndexes;  // the type each dialog preselected
   std::vector<int> saveFilterIndexes;
   std::vector<std::string> questions;
+  std::vector<form::DialogOffset> questionOffsets;
   std::vector<std::string> errors;
   std::vector<std::string> openedUrls;
   bool confirmAnswer = false;

@@ -1,0 +1,59 @@
+// CPU cost of a whole firmware update against the simulator: a package of 2048 records,
+// deciphered, checked, erased and programmed, with no bus timing and a clock that does not
+// sleep. The figure to read is the time per record.
+
+#include <benchmark/benchmark.h>
+
+#include "bench/update_package.h"
+#include "core/core.h"
+#include "device/clock.h"
+#include "sim/sim_controller.h"
+
+namespace {
+
+using namespace servotune;
+
+// Chooses the package in the open dialog and answers nothing else.
+struct PackageHost : form::Host {
+  explicit PackageHost(std::string package) : package(std::move(package)) {}
+  std::optional<form::FileChoice> openFile(const std::string&, int) override {
+    return form::FileChoice{package, 2};
+  }
+  std::optional<form::FileChoice> saveFile(const std::string&, int) override { return {}; }
+  bool confirm(const std::string&, form::DialogOffset) override { return false; }
+  void showError(const std::string&, const std::string&) override {}
+  bool shiftHeld() override { return false; }
+  void openUrl(const std::string&) override {}
+  void closeWindow() override {}
+  std::string package;
+};
+
+void WholeUpdatePerRecord(benchmark::State& state) {
+  device::RecordingClock clock;
+  sim::SimController sim{clock};
+  sim.adapter().servo = sim::SimServo::make(device::ServoFamily::Type3);
+  const bench::UpdatePackage package(bench::kBenchRecords, core::Settings{}.packageKey);
+  PackageHost host(package.path().string());
+  core::Core core{sim, clock, host};
+  core.start();
+  sim.plugAdapter();
+  for (auto _ : state) {
+    state.PauseTiming();
+    core.form.pollTimer.fire();  // the servo is met anew after each update
+    sim.adapter().clearCommands();
+    clock.pauses.clear();
+    state.ResumeTiming();
+    core.form.firmwareButton.click();
+  }
+  if (core.form.log.lines().back() != "Success Update!")
+    state.SkipWithError("the update did not succeed");
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(bench::kBenchRecords));
+  state.counters["per_record"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * bench::kBenchRecords),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(WholeUpdatePerRecord)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,58 @@
+#pragma once
+
+// A firmware package of a given number of 16-byte records for the simulated type-3 servo,
+// written to a private temporary folder that goes when the object does.
+
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "crypto/xaes.h"
+#include "fileio/replacing_file.h"
+#include "firmware/package_builder.h"
+#include "firmware/package_reader.h"
+
+namespace servotune::bench {
+
+constexpr std::size_t kBenchRecords = 2048;
+
+class UpdatePackage {
+ public:
+  UpdatePackage(std::size_t records, const firmware::PackageKey& key) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "servotune-bench-XXXXXX").string();
+    folder_ = ::mkdtemp(pattern.data());
+    firmware::PackageContents contents;
+    contents.bootIdentity = {0xA5, 0x0F};
+    contents.modelTag = "ST-3015";
+    contents.erases = {{0x00, 0x00}};
+    for (std::size_t i = 0; i < records; ++i) {
+      std::vector<std::uint8_t> data(firmware::kPackageRecordBytes);
+      for (std::size_t b = 0; b < data.size(); ++b)
+        data[b] = static_cast<std::uint8_t>(i * 7 + b);
+      contents.records.push_back({static_cast<std::uint16_t>(i * data.size()), data});
+    }
+    const std::string text = firmware::packageText(contents);
+    std::vector<std::uint8_t> container;
+    crypto::TXAes().encryptToContainer(
+        {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, key.data(), container);
+    std::string error;
+    fileio::replaceFile(path(), container, error);
+  }
+  ~UpdatePackage() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  UpdatePackage(const UpdatePackage&) = delete;
+  UpdatePackage& operator=(const UpdatePackage&) = delete;
+
+  std::filesystem::path path() const { return folder_ / "bench.sfw"; }
+
+ private:
+  std::filesystem::path folder_;
+};
+
+}  // namespace servotune::bench

@@ -1,0 +1,115 @@
+// Wall time of a whole firmware update in the window, on Qt's offscreen platform, against the
+// simulator with each report taking 1000 us of real time: 2048 records, the erase, enter,
+// challenge and leave. The bus alone needs two reports per exchange; the figure to read is the
+// ratio of the update's wall time to that floor.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <chrono>
+
+#include "app/confirm_dialog.h"
+#include "app/main_window.h"
+#include "app/qt_host.h"
+#include "bench/update_package.h"
+#include "core/core.h"
+#include "device/clock.h"
+#include "device/protocol.h"
+#include "sim/sim_controller.h"
+
+namespace {
+
+using namespace servotune;
+
+constexpr std::chrono::microseconds kReportTime{1000};
+// Enter, challenge, one erase, the records and leave; a command report and a reply each.
+constexpr std::size_t kExchanges = 4 + bench::kBenchRecords;
+
+// The window's own host, with the file dialog answered by the package.
+struct PackageHost : app::QtHost {
+  std::optional<form::FileChoice> openFile(const std::string&, int) override {
+    return form::FileChoice{package, 2};
+  }
+  std::string package;
+};
+
+double floorSeconds() {
+  return std::chrono::duration<double>(kReportTime * 2 * kExchanges).count();
+}
+
+void reportAgainstFloor(benchmark::State& state) {
+  state.counters["floor_s"] = floorSeconds();
+  state.counters["wall_per_floor"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * floorSeconds(),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The same number of exchanges with nothing around them: what the bus and this machine's sleeps
+// give at best.
+void BareExchangesAgainstBusFloor(benchmark::State& state) {
+  device::SystemClock clock;
+  sim::SimController sim{clock};
+  sim.adapter().servo = sim::SimServo::make(device::ServoFamily::Type3);
+  sim.adapter().setReportTime(kReportTime);
+  device::ProgramState programState;
+  device::Transport transport(programState, clock);
+  sim.setArrivalHandler([&](const device::DeviceInfo&) {
+    programState.adapter = sim.checkOutById(device::kAdapterVendorId, device::kAdapterProductId);
+  });
+  sim.plugAdapter();
+  device::Report command{};
+  command[0] = device::kReportId;
+  command[device::kCommandByte] = device::kCmdIdentify;
+  device::Report reply{};
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < kExchanges; ++i)
+      transport.exchange(command, reply);
+    sim.adapter().clearCommands();
+  }
+  reportAgainstFloor(state);
+}
+BENCHMARK(BareExchangesAgainstBusFloor)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
+
+void WindowUpdateAgainstBusFloor(benchmark::State& state) {
+  device::SystemClock clock;
+  sim::SimController sim{clock};
+  sim.adapter().servo = sim::SimServo::make(device::ServoFamily::Type3);
+  sim.adapter().setReportTime(kReportTime);
+  const bench::UpdatePackage package(bench::kBenchRecords, core::Settings{}.packageKey);
+  PackageHost host;
+  host.package = package.path().string();
+  core::Core core{sim, clock, host};
+  app::MainWindow window(core);
+  host.attach(&window, new app::ConfirmDialog(&window), window.log());
+  core.start();
+  window.show();
+  sim.plugAdapter();
+  QApplication::processEvents();
+  for (auto _ : state) {
+    state.PauseTiming();
+    core.form.pollTimer.fire();  // the servo is met anew after each update
+    sim.adapter().clearCommands();
+    state.ResumeTiming();
+    core.form.firmwareButton.click();
+  }
+  if (core.form.log.lines().back() != "Success Update!")
+    state.SkipWithError("the update did not succeed");
+  const double floorSeconds = std::chrono::duration<double>(kReportTime * 2 * kExchanges).count();
+  state.counters["floor_s"] = floorSeconds;
+  state.counters["wall_per_floor"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * floorSeconds,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(WindowUpdateAgainstBusFloor)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,193 @@
+#include "firmware/firmware_update.h"
+
+#include <cstdio>
+#include <string>
+
+#include "files/dialog_filters.h"
+#include "firmware/header_check.h"
+
+namespace servotune::firmware {
+
+namespace {
+
+constexpr std::uint8_t kAdapterModeForUpdate = 0;
+constexpr std::uint8_t kAdapterModeAfterUpdate = 1;
+// Adapters with this in their product name need the update mode while no servo is known.
+constexpr const char* kModeSwitchingAdapter = "1.2";
+
+std::string rejectedRecord(std::uint8_t reply, std::size_t line) {
+  char text[64];
+  std::snprintf(text, sizeof text, "-->0x%.2x at %zu line", reply, line);
+  return text;
+}
+
+// Shows the progress bar while it lives.
+class ProgressShown {
+ public:
+  explicit ProgressShown(form::ProgressBar& bar) : bar_(bar) {
+    bar_.setPercent(0);
+    bar_.setVisible(true);
+  }
+  ~ProgressShown() { bar_.setVisible(false); }
+  ProgressShown(const ProgressShown&) = delete;
+  ProgressShown& operator=(const ProgressShown&) = delete;
+
+ private:
+  form::ProgressBar& bar_;
+};
+
+}  // namespace
+
+FirmwareUpdate::FirmwareUpdate(const Parts& parts)
+    : state_(parts.state),
+      form_(parts.form),
+      host_(parts.host),
+      parameters_(parts.parameters),
+      cipher_(parts.cipher),
+      key_(parts.key),
+      random_(parts.random),
+      boot_(parts.state, parts.transport, parts.clock) {}
+
+void FirmwareUpdate::run() {
+  form_.pollTimer.setEnabled(false);
+  if (!state_.adapterConnected || state_.busy) {
+    form_.log.append("Error :Please check connect of module!");
+    return;
+  }
+  const bool adapterSwitched = switchAdapterForUpdate();
+  const auto entered = boot_.enter();
+  if (!entered || (*entered)[0] != device::kBootVersionMark) {
+    endWith("Boot Version:ERROR!");
+    return;
+  }
+  const std::string version(entered->begin(), entered->begin() + device::kBootVersionBytes);
+  const EraseBytes bootIdentity{(*entered)[device::kBootVersionBytes],
+                                (*entered)[device::kBootVersionBytes + 1]};
+  form_.log.append("Boot Version:" + version);
+  if (version[1] == '0' && version[3] == '2') {
+    endWith("Boot Version is too old, Can't update.Please use v1.1 software to update.");
+    return;
+  }
+  const auto choice = host_.openFile(files::kOpenDialogFilter, kPackageFilterIndex);
+  if (!choice) {
+    abort();
+    return;
+  }
+  const PackageReading reading = readPackage(choice->path, cipher_, key_);
+  if (!reading.package) {
+    endWith(reading.refusal);
+    return;
+  }
+  BootPayload mask{};
+  if (!challenge(mask)) {
+    endWith("Error Update-01 please check connect.");
+    return;
+  }
+  const HeaderCheck check = checkPackageHeader(
+      *reading.package, bootIdentity, state_.servoName, state_.family,
+      [this](const std::string& question) { return host_.confirm(question, kQuestionOffset); });
+  if (!check.accepted) {
+    endWith(check.refusal);
+    return;
+  }
+  if (!program(*reading.package, mask)) {
+    abort();
+    return;
+  }
+  complete(adapterSwitched);
+}
+
+// While no servo is known, an adapter of this kind goes to mode 0 for the update, and Read runs
+// once more to learn what the servo is.
+bool FirmwareUpdate::switchAdapterForUpdate() {
+  if (state_.family != device::ServoFamily::None || !state_.adapter ||
+      state_.adapter->productName().find(kModeSwitchingAdapter) == std::string::npos)
+    return false;
+  boot_.setAdapterMode(kAdapterModeForUpdate);
+  parameters_.read();
+  return true;
+}
+
+bool FirmwareUpdate::challenge(BootPayload& mask) {
+  BootPayload challenge{};
+  for (auto& byte : challenge)
+    byte = random_.next();
+  BootPayload response{};
+  if (!boot_.command(device::kBootCmdChallenge, challenge, response))
+    return false;
+  for (std::size_t i = 0; i < mask.size(); ++i)
+    mask[i] = challenge[i] ^ response[i];
+  return true;
+}
+
+bool FirmwareUpdate::program(const Package& package, const BootPayload& mask) {
+  form_.log.append("Update....Don't Remove device!");
+  host_.repaintLog();
+  const ProgressShown shown(form_.updateProgress);
+  const std::size_t lines = package.lines.size();
+  for (std::size_t j = 0; j < lines; ++j) {
+    const PackageLine& line = package.lines[j];
+    if (line.erase && !erase(*line.erase, mask))
+      return false;
+    if (line.record && !writeRecord(*line.record, j, mask))
+      return false;
+    showProgress(j, lines);
+  }
+  return true;
+}
+
+bool FirmwareUpdate::erase(const EraseBytes& bytes, const BootPayload& mask) {
+  std::uint8_t reply = 0;
+  if (boot_.command(device::kBootCmdProgram, masked(erasePayload(bytes, random_), mask),
+                    {&reply, 1}) &&
+      reply == device::kBootEraseDone)
+    return true;
+  form_.log.append("Error Update-02 Erase error.");
+  return false;
+}
+
+bool FirmwareUpdate::writeRecord(const std::vector<std::uint8_t>& pairs, std::size_t line,
+                                 const BootPayload& mask) {
+  const RecordPayload record = recordPayload(pairs, random_);
+  std::uint8_t reply = 0;
+  if (boot_.command(device::kBootCmdProgram, masked(record.payload, mask), {&reply, 1}) &&
+      reply == record.checksum)
+    return true;
+  form_.log.append("Error Update-02 Write error.");
+  form_.log.append(rejectedRecord(reply, line));
+  return false;
+}
+
+void FirmwareUpdate::showProgress(std::size_t line, std::size_t lines) {
+  const auto percent = static_cast<int>(line * 100 / lines);
+  form_.log.replaceLast(std::to_string(percent) + "%");
+  form_.updateProgress.setPercent(percent);
+  host_.repaintLog();
+}
+
+void FirmwareUpdate::complete(bool adapterSwitched) {
+  if (adapterSwitched)
+    boot_.setAdapterMode(kAdapterModeAfterUpdate);
+  boot_.leave();
+  // The next tick meets the servo as newly plugged in and reads its information anew.
+  state_.busy = false;
+  state_.servoPresent = false;
+  state_.previousPresence = false;
+  state_.family = device::ServoFamily::None;
+  form_.pollTimer.setEnabled(true);
+  form_.log.append("Success Update!");
+}
+
+void FirmwareUpdate::endWith(const std::string& line) {
+  boot_.leave();
+  form_.pollTimer.setEnabled(true);
+  if (!line.empty())
+    form_.log.append(line);
+}
+
+void FirmwareUpdate::abort() {
+  boot_.leave();
+  form_.log.append("Error Update,please check connect.");
+}
+
+}  // namespace servotune::firmware

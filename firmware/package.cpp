@@ -1,0 +1,93 @@
+#include "firmware/package.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "firmware/hex_digits.h"
+#include "firmware/package_format.h"
+#include "firmware/package_lines.h"
+
+namespace servotune::firmware {
+
+namespace {
+
+std::optional<std::uint8_t> hexPair(std::string_view line, std::size_t index) {
+  if (index + 2 > line.size())
+    return std::nullopt;
+  const int high = hexDigitValue(line[index]);
+  const int low = hexDigitValue(line[index + 1]);
+  if (high < 0 || low < 0)
+    return std::nullopt;
+  return static_cast<std::uint8_t>(high * 16 + low);
+}
+
+// The two bytes at the boot identity's place, as the header and the erase directives hold them.
+std::optional<EraseBytes> twoBytes(std::string_view line) {
+  const auto first = hexPair(line, kHeaderIdentityIndex);
+  const auto second = hexPair(line, kHeaderIdentityIndex + 2);
+  if (!first || !second)
+    return std::nullopt;
+  return EraseBytes{*first, *second};
+}
+
+std::optional<std::vector<std::uint8_t>> recordPairs(std::string_view line) {
+  const std::size_t count = (line.size() - 1) / 2;
+  if (count > kRecordAreaBytes - 1)
+    return std::nullopt;
+  std::vector<std::uint8_t> pairs;
+  for (std::size_t m = 0; m < count; ++m) {
+    const auto pair = hexPair(line, kRecordPairsIndex + 2 * m);
+    if (!pair)
+      return std::nullopt;
+    pairs.push_back(*pair);
+  }
+  if (pairs.empty() || pairs[0] > kRecordMaxDataBytes)
+    return std::nullopt;
+  const std::size_t used = kRecordHeadBytes + pairs[0] + kRecordChecksumBytes;
+  if (pairs.size() < used)
+    return std::nullopt;
+  const unsigned sum = std::accumulate(pairs.begin(), pairs.begin() + used, 0u);
+  if ((sum & 0xFF) != 0)
+    return std::nullopt;
+  return pairs;
+}
+
+}  // namespace
+
+bool isEraseDirective(std::string_view line) {
+  return line.find(kEraseDirectiveMark) != std::string_view::npos;
+}
+
+bool isDataRecord(std::string_view line) {
+  return line.find(kRecordMark) != std::string_view::npos &&
+         line.substr(std::min(line.size(), kRecordTypeIndex), kDataRecordType.size()) ==
+             kDataRecordType;
+}
+
+PackageParse parsePackage(const std::vector<std::string>& lines) {
+  Package package;
+  package.header = lines.front();
+  const auto identity = twoBytes(package.header);
+  if (!identity)
+    return {std::nullopt, 0};
+  package.bootIdentity = *identity;
+  package.modelTag = withoutSpaces(
+      package.header.substr(std::min(package.header.size(), kModelTagIndex), kModelTagChars));
+  for (std::size_t j = 0; j < lines.size(); ++j) {
+    PackageLine line;
+    if (isEraseDirective(lines[j])) {
+      line.erase = twoBytes(lines[j]);
+      if (!line.erase)
+        return {std::nullopt, j};
+    }
+    if (isDataRecord(lines[j])) {
+      line.record = recordPairs(lines[j]);
+      if (!line.record)
+        return {std::nullopt, j};
+    }
+    package.lines.push_back(std::move(line));
+  }
+  return {std::move(package), 0};
+}
+
+}  // namespace servotune::firmware

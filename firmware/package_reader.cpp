@@ -1,0 +1,43 @@
+#include "firmware/package_reader.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "fileio/regular_file.h"
+#include "firmware/package_format.h"
+#include "firmware/package_lines.h"
+
+namespace servotune::firmware {
+
+namespace {
+
+constexpr const char* kUnreadable = "Error 1033:Firmware file can't be read.";
+
+std::string damagedLine(std::size_t line) {
+  char text[64];
+  std::snprintf(text, sizeof text, "Error 1034:Firmware file is damaged (line %zu).", line);
+  return text;
+}
+
+}  // namespace
+
+PackageReading readPackage(const std::filesystem::path& file, crypto::TXAes& cipher,
+                           const PackageKey& key) {
+  std::string error;
+  const auto content = fileio::readRegularFile(file, kPackageMaxBytes, error);
+  if (!content || content->longer)
+    return {std::nullopt, kUnreadable};
+  cipher.SetKeyLen(static_cast<int>(key.size()));
+  std::vector<std::uint8_t> plain;
+  if (cipher.decryptContainer(content->bytes, key.data(), plain) != 1)
+    return {std::nullopt, kUnreadable};
+  const std::vector<std::string> lines = splitLines(plain);
+  if (lines.empty())
+    return {std::nullopt, kUnreadable};
+  PackageParse parse = parsePackage(lines);
+  if (!parse.package)
+    return {std::nullopt, damagedLine(parse.badLine)};
+  return {std::move(parse.package), ""};
+}
+
+}  // namespace servotune::firmware

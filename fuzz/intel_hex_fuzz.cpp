@@ -1,0 +1,52 @@
+// pack's Intel HEX reader and the package it builds: records read from any text are written
+// back and read again unchanged, and the package made of them is one the update accepts whole.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "firmware/intel_hex.h"
+#include "firmware/package.h"
+#include "firmware/package_builder.h"
+#include "firmware/package_lines.h"
+#include "fuzz/fuzz_check.h"
+
+namespace {
+
+using namespace servotune::firmware;
+
+bool sameRecords(const std::vector<DataRecord>& a, const std::vector<DataRecord>& b) {
+  if (a.size() != b.size())
+    return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].address != b[i].address || a[i].data != b[i].data)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const HexReading reading =
+      readIntelHex(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (!reading.error.empty())
+    return 0;
+  std::string written;
+  for (const DataRecord& record : reading.records)
+    written += dataRecordLine(record.address, record.data) + "\r\n";
+  written += endOfFileLine() + "\r\n";
+  const HexReading again = readIntelHex(written);
+  FUZZ_CHECK(again.error.empty());
+  FUZZ_CHECK(sameRecords(again.records, reading.records));
+
+  if (reading.records.empty())
+    return 0;
+  const PackageContents contents{{0xA5, 0x0F}, "ST-3015", {{0x00, 0x00}}, reading.records};
+  const std::string text = packageText(contents);
+  const PackageParse parse =
+      parsePackage(splitLines({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}));
+  FUZZ_CHECK(parse.package.has_value());
+  FUZZ_CHECK(parse.package->modelTag == "ST-3015");
+  return 0;
+}

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# A firmware made into Intel HEX by objcopy, packed and flashed through servotune-cli, lands in
+# the virtual servo's flash at its address with 0xFF everywhere else; a refused package or input
+# leaves the flash as it was, with exit status 1, and a usage error exits 2.
+set -euo pipefail
+cli=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+blank() { head -c "$1" /dev/zero | tr '\0' '\377'; }
+expect_status() {
+  local want=$1
+  shift
+  local got=0
+  "$@" >out.txt 2>&1 </dev/null || got=$?
+  if [ "$got" -ne "$want" ]; then
+    echo "exit $got instead of $want: $*" >&2
+    cat out.txt >&2
+    exit 1
+  fi
+}
+
+seq 1 900 >firmware.bin
+objcopy -I binary -O ihex --change-addresses 0x2000 firmware.bin firmware.hex
+size=$(stat -c %s firmware.bin)
+{ blank 8192; cat firmware.bin; blank $((65536 - 8192 - size)); } >expected.bin
+
+expect_status 0 "$cli" pack firmware.hex --boot-id A50F --model ST-3015 -o firmware.sfw
+expect_status 0 "$cli" --simulate type3 --sim-state servo flash firmware.sfw --yes
+grep -q "Success Update!" out.txt
+cmp expected.bin servo/flash.bin
+
+expect_status 0 "$cli" pack firmware.hex --boot-id A50F --model ST-4020 -o other.sfw
+expect_status 1 "$cli" --simulate type3 --sim-state servo flash other.sfw --yes
+grep -q "Error 1031:Firmware is incorrect." out.txt
+cmp expected.bin servo/flash.bin
+
+sed '3s/^:10\(.*\)\(..\)\r$/:10\1FF\r/' firmware.hex >damaged.hex
+expect_status 1 "$cli" pack damaged.hex --boot-id A50F --model ST-3015 -o damaged.sfw
+grep -q "line 3: checksum error" out.txt
+expect_status 2 "$cli" pack firmware.hex --boot-id A5 --model ST-3015 -o firmware.sfw

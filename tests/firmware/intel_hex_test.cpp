@@ -1,0 +1,93 @@
+#include "firmware/intel_hex.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "firmware/package.h"
+#include "firmware/package_builder.h"
+#include "firmware/package_lines.h"
+
+namespace servotune::firmware {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+TEST(IntelHex, ReadsDataRecordsUntilTheEndRecord) {
+  const HexReading reading = readIntelHex(
+      ":020000040000FA\r\n"
+      ":0400100001020304E2\r\n"
+      "\r\n"
+      ":020000021234B6   \n"  // segment 0x1234 would move what follows; nothing follows
+      ":04000005000000CD2A\n"
+      ":00000001FF\n"
+      "anything after the end");
+  ASSERT_EQ(reading.error, "");
+  ASSERT_EQ(reading.records.size(), 1u);
+  EXPECT_EQ(reading.records[0].address, 0x0010);
+  EXPECT_EQ(reading.records[0].data, (Bytes{1, 2, 3, 4}));
+}
+
+TEST(IntelHex, RefusesWithTheLineNumber) {
+  const struct {
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {":00000001FF\n", ""},
+      {"\n:0400100001020304E3\n", "line 2: checksum error"},
+      {":0400100001020304E2\n:00000006FA\n", "line 2: unknown record type 0x06"},
+      {":04FFFE0001020304F5\n", "line 1: data past 64 KiB, beyond the servo's 16-bit addresses"},
+      {":020000040001F9\n:0100000000FF\n",
+       "line 2: data past 64 KiB, beyond the servo's 16-bit addresses"},
+      {":020000021000EC\n:0100000000FF\n",
+       "line 2: data past 64 KiB, beyond the servo's 16-bit addresses"},
+      {"0400100001020304E2\n", "line 1: not an Intel HEX record"},
+      {":04001000010203G4E2\n", "line 1: not an Intel HEX record"},
+      {":0500100001020304E2\n", "line 1: the byte count does not match the record's length"},
+      {":0100000400FB\n", "line 1: an address record holds two bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(readIntelHex(c.text).error, c.error);
+  }
+}
+
+TEST(IntelHex, WritesRecordsWithTheirChecksum) {
+  EXPECT_EQ(dataRecordLine(0x0010, Bytes{1, 2, 3, 4}), ":0400100001020304E2");
+  EXPECT_EQ(endOfFileLine(), ":00000001FF");
+}
+
+TEST(PackageBuilder, WritesAPackageThatReadsBackWithLongRecordsSplit) {
+  PackageContents contents;
+  contents.bootIdentity = {0xA5, 0x0F};
+  contents.modelTag = "ST-3015";
+  contents.erases = {{0x00, 0x00}, {0x12, 0xAB}};
+  Bytes data(40);
+  for (std::size_t i = 0; i < data.size(); ++i)
+    data[i] = static_cast<std::uint8_t>(i);
+  contents.records = {{0xFFD0, data}, {0x0100, Bytes{9}}};
+  const std::string text = packageText(contents);
+
+  const auto lines = splitLines({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  EXPECT_EQ(lines.front(), "#A50FST-3015");
+  EXPECT_EQ(lines[1], "$0000");
+  EXPECT_EQ(lines[2], "$12AB");
+  EXPECT_EQ(lines.back(), ":00000001FF");
+  EXPECT_NE(text.find("\r\n:0101000009F5\r\n"), std::string::npos);
+
+  const PackageParse parse = parsePackage(lines);
+  ASSERT_TRUE(parse.package);
+  EXPECT_EQ(parse.package->bootIdentity, contents.bootIdentity);
+  EXPECT_EQ(parse.package->modelTag, "ST-3015");
+  std::vector<std::pair<int, std::size_t>> records;  // address, data bytes
+  for (const PackageLine& line : parse.package->lines) {
+    if (line.record)
+      records.emplace_back((*line.record)[1] << 8 | (*line.record)[2], (*line.record)[0]);
+  }
+  EXPECT_EQ(records, (std::vector<std::pair<int, std::size_t>>{
+                         {0xFFD0, 16}, {0xFFE0, 16}, {0xFFF0, 8}, {0x0100, 1}}));
+}
+
+}  // namespace
+}  // namespace servotune::firmware

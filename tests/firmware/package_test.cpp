@@ -1,0 +1,93 @@
+#include "firmware/package.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace servotune::firmware {
+namespace {
+
+const std::string kHeader = "#A50FST-3015";
+const std::string kRecord = ":10010000000102030405060708090A0B0C0D0E4640";
+
+TEST(Package, TellsErasesAndRecordsAndPassesOverOtherLines) {
+  const PackageParse parse = parsePackage({
+      kHeader, "$0000", kRecord,
+      ":020000040000FA",  // extended linear address
+      ":00000001FF",      // end of file
+      "", "any other text",
+      "$0100000012ED:",  // both an erase directive and a record
+  });
+  ASSERT_TRUE(parse.package);
+  const Package& package = *parse.package;
+  EXPECT_EQ(package.bootIdentity, (EraseBytes{0xA5, 0x0F}));
+  EXPECT_EQ(package.modelTag, "ST-3015");
+  ASSERT_EQ(package.lines.size(), 8u);
+  const bool erase[] = {false, true, false, false, false, false, false, true};
+  const bool record[] = {false, false, true, false, false, false, false, true};
+  for (std::size_t j = 0; j < 8; ++j) {
+    EXPECT_EQ(package.lines[j].erase.has_value(), erase[j]) << j;
+    EXPECT_EQ(package.lines[j].record.has_value(), record[j]) << j;
+  }
+  EXPECT_EQ(*package.lines[7].erase, (EraseBytes{0x01, 0x00}));
+  EXPECT_EQ(*package.lines[7].record, (std::vector<std::uint8_t>{1, 0, 0, 0, 0x12, 0xED}));
+}
+
+TEST(Package, ModelTagIsWhatStandsInItsEightPlacesWithoutSpaces) {
+  const struct {
+    std::string header;
+    std::string tag;
+  } cases[] = {
+      {"#A50FST 3015 X", "ST3015"},
+      {"#A50FABCDEFGHIJK", "ABCDEFGH"},
+      {"#A50FAB", "AB"},
+      {"#A50F", ""},
+  };
+  for (const auto& c : cases) {
+    const PackageParse parse = parsePackage({c.header});
+    ASSERT_TRUE(parse.package) << c.header;
+    EXPECT_EQ(parse.package->modelTag, c.tag) << c.header;
+  }
+}
+
+// Each of these would end the update halfway, after the erase; the first bad line is named.
+TEST(Package, RefusesTheFirstLineTheUpdateCannotUseWhole) {
+  const struct {
+    const char* what;
+    std::vector<std::string> lines;
+    std::size_t badLine;
+  } cases[] = {
+      {"header identity not hex", {"#A5G0ST-3015", kRecord}, 0},
+      {"header too short for its identity", {"#A5"}, 0},
+      {"erase bytes not hex", {kHeader, "$00Z0"}, 1},
+      {"erase directive too short", {kHeader, kRecord, "$00"}, 2},
+      {"record with a character that is no digit",
+       {kHeader, ":10010000000102030405060708090A0B0C0D0E4G40"},
+       1},
+      {"record checksum wrong", {kHeader, ":10010000000102030405060708090A0B0C0D0E4641"}, 1},
+      {"record ends before its checksum",
+       {kHeader, ":10010000000102030405060708090A0B0C0D0E46"},
+       1},
+      {"record longer than one payload carries",
+       {kHeader, ":12" + std::string(6 + 36, '0') + "EE"},
+       1},
+      {"record beyond the payload area", {kHeader, ":00000000" + std::string(122, '0')}, 1},
+      {"text after the checksum", {kHeader, kRecord + "  "}, 1},
+      {"first of two bad lines", {kHeader, kRecord, "$XX00", ":0100000012EE"}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PackageParse parse = parsePackage(c.lines);
+    EXPECT_FALSE(parse.package);
+    EXPECT_EQ(parse.badLine, c.badLine);
+  }
+}
+
+TEST(Package, AcceptsARecordOfSeventeenDataBytesAndTrailingZeroPairs) {
+  EXPECT_TRUE(parsePackage({kHeader, ":11000000" + std::string(34, '0') + "EF"}).package);
+  EXPECT_TRUE(parsePackage({kHeader, kRecord + "00"}).package);
+}
+
+}  // namespace
+}  // namespace servotune::firmware
