@@ -29,6 +29,14 @@ bool runAction(core::Core& core, CliHost& host, form::Button& button,
   return succeeded && !host.errorShown;
 }
 
+bool runWithShift(core::Core& core, CliHost& host, form::Button& button,
+                  const std::string& successLine) {
+  host.shift = true;
+  const bool succeeded = runAction(core, host, button, successLine);
+  host.shift = false;
+  return succeeded;
+}
+
 bool attachServo(Session& session) {
   if (!session.attach())
     return false;

@@ -20,6 +20,10 @@ bool isErrorLine(const std::string& line);
 bool runAction(core::Core& core, CliHost& host, form::Button& button,
                const std::string& successLine = "");
 
+// The same with Shift held, as the service mode asks.
+bool runWithShift(core::Core& core, CliHost& host, form::Button& button,
+                  const std::string& successLine);
+
 // Waits for the adapter and for the poll to identify a servo, as the info command does. A
 // servo the poll does not know (type-2) is left to the operation, which identifies it itself
 // or logs why it cannot.

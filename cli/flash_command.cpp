@@ -2,6 +2,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/servo_backup.h"
 #include "cli/session.h"
 #include "firmware/firmware_update.h"
 
@@ -14,6 +15,7 @@ constexpr const char* kUpdateDone = "Success Update!";
 struct FlashOptions {
   std::string package;
   bool yes = false;
+  std::string backup;
 };
 
 int runFlash(Session& session, const FlashOptions& flash) {
@@ -29,6 +31,9 @@ int runFlash(Session& session, const FlashOptions& flash) {
     return kFailed;
   }
   CliHost& host = session.host();
+  // The backup is whole on disk before the boot loader hears a word.
+  if (!flash.backup.empty() && !backUpServo(core, host, flash.backup))
+    return kFailed;
   host.nextOpen = form::FileChoice{flash.package, firmware::kPackageFilterIndex};
   host.confirmAnswer = flash.yes;
   host.askOnTerminal = !flash.yes;
@@ -53,6 +58,12 @@ void addFlashCommand(CLI::App& app, GlobalOptions& options) {
   command->add_flag("--yes,-y", flash->yes,
                     "Answer Yes when the servo's model is unknown and the update asks whether "
                     "to go on (without it a terminal asks, anything else answers No)");
+  command
+      ->add_option("--backup", flash->backup,
+                   "First save the servo's parameters to this file, and its service image (type-3 "
+                   "and legacy servos) to the same name ending in .svc; a backup that cannot be "
+                   "written refuses the update")
+      ->check(CLI::Validator(backupPathProblem, "FILE"));
   command->callback([&options, flash] {
     Session session(options);
     endCommand(session.finish(runFlash(session, *flash)));

@@ -14,20 +14,12 @@ namespace {
 
 constexpr int kFailed = 1;
 
-// Clicks the button with Shift held, as the service mode asks.
-bool runWithShift(Session& session, form::Button& button, const std::string& successLine) {
-  session.host().shift = true;
-  const bool succeeded = runAction(session.core(), session.host(), button, successLine);
-  session.host().shift = false;
-  return succeeded;
-}
-
 int exportImage(Session& session, const std::string& file) {
   if (!attachServo(session))
     return kFailed;
   core::Core& core = session.core();
   session.host().nextSave = form::FileChoice{file, files::kImageSaveFilterIndex};
-  if (runWithShift(session, core.form.readButton, "High Level Read Mode!"))
+  if (runWithShift(core, session.host(), core.form.readButton, "High Level Read Mode!"))
     return 0;
   const device::ServoFamily family = core.state.family;
   if (family == device::ServoFamily::Type4 || family == device::ServoFamily::Type2) {
@@ -47,7 +39,7 @@ int importImage(Session& session, const ImportOptions& import) {
     return kFailed;
   core::Core& core = session.core();
   session.host().nextOpen = form::FileChoice{import.file, files::kImageOpenFilterIndex};
-  if (!runWithShift(session, core.form.writeButton, "Success write parameter!"))
+  if (!runWithShift(core, session.host(), core.form.writeButton, "Success write parameter!"))
     return kFailed;
   return !import.verify || verifyAndReport(core) ? 0 : kFailed;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A firmware made into Intel HEX by objcopy, packed and flashed through servotune-cli, lands in
-# the virtual servo's flash at its address with 0xFF everywhere else; a refused package or input
-# leaves the flash as it was, with exit status 1, and a usage error exits 2.
+# the virtual servo's flash at its address with 0xFF everywhere else; a refused package, input or
+# backup leaves the flash as it was, with exit status 1, and a usage error exits 2.
 set -euo pipefail
 cli=$1
 work=$(mktemp -d)
@@ -35,6 +35,20 @@ expect_status 0 "$cli" pack firmware.hex --boot-id A50F --model ST-4020 -o other
 expect_status 1 "$cli" --simulate type3 --sim-state servo flash other.sfw --yes
 grep -q "Error 1031:Firmware is incorrect." out.txt
 cmp expected.bin servo/flash.bin
+
+# --backup saves the servo's parameters and service image before the boot loader hears a word;
+# a backup that cannot be written refuses the update.
+expect_status 1 "$cli" --simulate type3 --sim-state servo flash other.sfw --yes --backup no/b.svo
+grep -q "Cannot back up the servo" out.txt
+if grep -q "Boot Version" out.txt; then
+  echo "the boot loader was entered although the backup failed" >&2
+  exit 1
+fi
+expect_status 0 "$cli" --simulate type3 --sim-state servo flash firmware.sfw --yes --backup b.svo
+grep -q "Success Update!" out.txt
+cmp b.svo servo/params.bin
+test "$(stat -c %s b.svc)" -eq 512
+expect_status 2 "$cli" --simulate type3 flash firmware.sfw --backup b.svc
 
 sed '3s/^:10\(.*\)\(..\)\r$/:10\1FF\r/' firmware.hex >damaged.hex
 expect_status 1 "$cli" pack damaged.hex --boot-id A50F --model ST-3015 -o damaged.sfw

@@ -12,7 +12,7 @@
 
 #include "cli/editor_values.h"
 #include "cli/file_session.h"
-#include "sim/sim_controller.h"
+#include "tests/cli/cli_rig.h"
 #include "tests/fileio/temporary_folder.h"
 
 namespace servotune::cli {
@@ -37,12 +37,9 @@ struct Unit {
   bool keepsOldValues = false;  // acknowledges the write but stores nothing
 };
 
-class ProductionRig : public ::testing::Test {
+class ProductionRig : public ::testing::Test, protected CliRig {
  protected:
-  ProductionRig() {
-    core.start();
-    sim.plugAdapter();
-  }
+  ProductionRig() { sim.plugAdapter(); }
 
   // Whenever the run waits: an empty socket takes the next unit (or, with none left, the
   // operator presses Ctrl-C); a unit the run has dealt with is taken out.
@@ -64,10 +61,6 @@ class ProductionRig : public ::testing::Test {
             [this] { return "2024-05-01T10:00:0" + std::to_string(++rows) + "+02:00"; }};
   }
 
-  device::RecordingClock clock;
-  sim::SimController sim{clock};
-  CliHost host;
-  core::Core core{sim, clock, host};
   std::size_t next = 0;
   bool stop = false;
   int rows = 0;
