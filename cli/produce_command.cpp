@@ -28,7 +28,7 @@ extern "C" void onStopSignal(int) {
 
 // Ctrl-C and SIGTERM end the run after the step in progress. They are held back while the
 // servo is talked to, so that no exchange breaks off halfway, and let through while the run
-// waits; a second Ctrl-C ends the program as usual.
+// waits for the next poll tick.
 class StopSignals {
  public:
   StopSignals() {
@@ -38,7 +38,7 @@ class StopSignals {
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
+    action.sa_flags = 0;
     ::sigaction(SIGINT, &action, &previousInterrupt_);
     ::sigaction(SIGTERM, &action, &previousTerminate_);
     ::sigprocmask(SIG_BLOCK, &signals_, &previousMask_);
