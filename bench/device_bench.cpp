@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/quiet_host.h"
 #include "core/core.h"
 #include "device/clock.h"
 #include "device/protocol.h"
@@ -11,16 +12,6 @@
 namespace {
 
 using namespace servotune;
-
-struct NullHost : form::Host {
-  std::optional<form::FileChoice> openFile(const std::string&, int) override { return {}; }
-  std::optional<form::FileChoice> saveFile(const std::string&, int) override { return {}; }
-  bool confirm(const std::string&, form::DialogOffset) override { return false; }
-  void showError(const std::string&, const std::string&) override {}
-  bool shiftHeld() override { return false; }
-  void openUrl(const std::string&) override {}
-  void closeWindow() override {}
-};
 
 // A core attached to a simulated type-3 servo, past its plug-in edge.
 struct Attached {
@@ -32,7 +23,7 @@ struct Attached {
   }
   device::RecordingClock clock;
   sim::SimController sim{clock};
-  NullHost host;
+  bench::QuietHost host;
   core::Core core{sim, clock, host};
 };
 

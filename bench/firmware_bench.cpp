@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/quiet_host.h"
 #include "bench/update_package.h"
 #include "core/core.h"
 #include "device/clock.h"
@@ -14,17 +15,11 @@ namespace {
 using namespace servotune;
 
 // Chooses the package in the open dialog and answers nothing else.
-struct PackageHost : form::Host {
+struct PackageHost : bench::QuietHost {
   explicit PackageHost(std::string package) : package(std::move(package)) {}
   std::optional<form::FileChoice> openFile(const std::string&, int) override {
     return form::FileChoice{package, 2};
   }
-  std::optional<form::FileChoice> saveFile(const std::string&, int) override { return {}; }
-  bool confirm(const std::string&, form::DialogOffset) override { return false; }
-  void showError(const std::string&, const std::string&) override {}
-  bool shiftHeld() override { return false; }
-  void openUrl(const std::string&) override {}
-  void closeWindow() override {}
   std::string package;
 };
 

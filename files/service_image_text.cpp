@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "fileio/text_lines.h"
 #include "files/service_image_format.h"
 
 namespace servotune::files {
@@ -16,22 +17,6 @@ constexpr std::size_t kFormatLine = 1;
 constexpr std::size_t kNameLine = 2;
 constexpr std::size_t kCountLine = 3;
 constexpr std::size_t kFirstValueLine = 4;
-
-std::vector<std::string_view> splitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n')
-      continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-      ++i;
-    start = i + 1;
-  }
-  if (start < text.size())
-    lines.push_back(text.substr(start));
-  return lines;
-}
 
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -100,7 +85,7 @@ std::string imageText(std::string_view servoName, std::span<const std::uint8_t> 
 
 ParsedImage parseImageText(std::string_view text, std::string_view servoName,
                            std::size_t maxValues) {
-  const std::vector<std::string_view> lines = splitLines(text);
+  const std::vector<std::string_view> lines = fileio::splitLines(text);
   if (lines.empty() || !equalIgnoringCase(lines[kMarkerLine], kImageMarker))
     return {ImageCheck::NotAnImage, {}};
   if (lines.size() <= kCountLine || decimalNumber(lines[kFormatLine]) != kImageFormat ||
