@@ -25,6 +25,8 @@ namespace servotune::testing::faults {
 using Lines = std::vector<std::string>;
 using sim::Fault;
 
+// The faults of the link. A servo that acknowledges a write but stores something else
+// (WriteNotStored) looks like success to every operation: only write --verify can tell.
 inline constexpr Fault kFaults[] = {Fault::WriteFails,    Fault::ReadFails, Fault::AckZero,
                                     Fault::StatusNonZero, Fault::NoReply,   Fault::Removal};
 
