@@ -73,7 +73,8 @@ void writeRadioSystem(const EditorForm& editor, MutableType3Block block) {
     flags |= kFlagFutaba;
     limits = kFutabaLimits;
   } else if (editor.sanwaSrBox.checked()) {
-    flags |= kFlagSanwa;
+    // A FUTABA SR bit left standing would win over SANWA SR when the servo is next read.
+    flags = static_cast<std::uint8_t>((flags | kFlagSanwa) & ~kFlagFutaba);
     limits = kSanwaLimits;
   } else {
     flags &= static_cast<std::uint8_t>(~(kFlagFutaba | kFlagSanwa));

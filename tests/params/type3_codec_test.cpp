@@ -243,6 +243,20 @@ TEST(Type3Encoder, KeepsBothRadioBitsOfABlockThatHadBoth) {
   EXPECT_EQ(block[37] & 0x0C, 0x0C);
 }
 
+TEST(Type3Encoder, ChangingFromFutabaToSanwaReadsBackAsSanwa) {
+  EditorFixture f;
+  Block block = baseline();
+  block[37] = 0x08;
+  f.codec.decodeType3(block.data());
+  f.editor.futabaSrBox.setChecked(false);
+  f.editor.sanwaSrBox.setChecked(true);
+  encodeType3(f.editor, block);
+  EXPECT_EQ(block[37] & 0x0C, 0x04);
+  f.codec.decodeType3(block.data());
+  EXPECT_TRUE(f.editor.sanwaSrBox.checked());
+  EXPECT_FALSE(f.editor.futabaSrBox.checked());
+}
+
 TEST(Type3Encoder, OverloadOffLeavesTheLevelBytesAlone) {
   EditorFixture f;
   Block block = baseline();
