@@ -51,8 +51,7 @@ void scrollToEnd(QPlainTextEdit* widget) {
   bar->setValue(bar->maximum());
 }
 
-// A progress line is replaced once per package line but changes only once per percent: the
-// document is edited only when the text differs.
+// Replacing the last line with the text it already has leaves the document alone.
 void replaceLastLine(QPlainTextEdit* widget, const std::string& line) {
   const QString text = toQt(line);
   if (widget->document()->lastBlock().text() == text)
@@ -185,7 +184,10 @@ void bindMemo(form::Memo& memo, QPlainTextEdit* widget) {
 void bindProgressBar(form::ProgressBar& bar, QProgressBar* widget) {
   follow(bar, widget, [](const form::ProgressBar& model, QProgressBar* view) {
     mirrorState(model, view);
+    // setValue paints the bar at once; held back, the change waits for the next paint pass.
+    view->setUpdatesEnabled(false);
     view->setValue(model.percent());
+    view->setUpdatesEnabled(true);
   });
 }
 

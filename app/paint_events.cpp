@@ -46,7 +46,7 @@ class DropInput : public QObject {
 void processPaintEvents(QWidget* window) {
   std::vector<QSignalBlocker> heldTimers;
   if (window != nullptr) {
-    for (QTimer* timer : window->findChildren<QTimer*>())
+    for (QTimer* timer : window->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
       heldTimers.emplace_back(timer);
   }
   DropInput dropInput;

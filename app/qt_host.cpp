@@ -74,8 +74,8 @@ void QtHost::closeWindow() {
     window_->close();
 }
 
-// About thirty pictures a second keep the progress smooth; painting the log for every package
-// line would only slow an update down.
+// Ten pictures a second keep the progress moving. Each picture of the bar and the log costs
+// about a millisecond, and the bus waits for it, so painting more often slows an update down.
 void QtHost::repaintLog() {
   if (!log_ || (sincePaint_.isValid() && sincePaint_.elapsed() < kPaintIntervalMs))
     return;

@@ -16,7 +16,7 @@ class ConfirmDialog;
 
 class QtHost : public form::Host {
  public:
-  static constexpr int kPaintIntervalMs = 33;
+  static constexpr int kPaintIntervalMs = 100;
 
   // window: owns the dialogs and closes the program; log: repainted on request.
   void attach(QWidget* window, ConfirmDialog* dialog, QWidget* log);
