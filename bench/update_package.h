@@ -3,8 +3,6 @@
 // A firmware package of a given number of 16-byte records for the simulated type-3 servo,
 // written to a private temporary folder that goes when the object does.
 
-#include <stdlib.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -14,6 +12,7 @@
 #include "fileio/replacing_file.h"
 #include "firmware/package_builder.h"
 #include "firmware/package_reader.h"
+#include "tests/fileio/temporary_folder.h"
 
 namespace servotune::bench {
 
@@ -22,9 +21,6 @@ constexpr std::size_t kBenchRecords = 2048;
 class UpdatePackage {
  public:
   UpdatePackage(std::size_t records, const firmware::PackageKey& key) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "servotune-bench-XXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data());
     firmware::PackageContents contents;
     contents.bootIdentity = {0xA5, 0x0F};
     contents.modelTag = "ST-3015";
@@ -42,17 +38,10 @@ class UpdatePackage {
     std::string error;
     fileio::replaceFile(path(), container, error);
   }
-  ~UpdatePackage() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-  UpdatePackage(const UpdatePackage&) = delete;
-  UpdatePackage& operator=(const UpdatePackage&) = delete;
-
   std::filesystem::path path() const { return folder_ / "bench.sfw"; }
 
  private:
-  std::filesystem::path folder_;
+  fileio::TemporaryFolder folder_;
 };
 
 }  // namespace servotune::bench

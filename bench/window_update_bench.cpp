@@ -94,11 +94,7 @@ void WindowUpdateAgainstBusFloor(benchmark::State& state) {
   }
   if (core.form.log.lines().back() != "Success Update!")
     state.SkipWithError("the update did not succeed");
-  const double floorSeconds = std::chrono::duration<double>(kReportTime * 2 * kExchanges).count();
-  state.counters["floor_s"] = floorSeconds;
-  state.counters["wall_per_floor"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * floorSeconds,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  reportAgainstFloor(state);
 }
 BENCHMARK(WindowUpdateAgainstBusFloor)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
 

@@ -26,7 +26,7 @@ std::vector<std::uint8_t> contents(const std::filesystem::path& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const fuzz::ScratchFolder& folder = fuzz::scratchFolder();
+  const auto& folder = fuzz::scratchFolder();
   const auto input = folder / "input";
   const auto container = folder / "container";
   const auto output = folder / "output";

@@ -41,7 +41,7 @@ void save(testing::Rig& rig, const std::filesystem::path& file) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0)
     return 0;
-  const fuzz::ScratchFolder& folder = fuzz::scratchFolder();
+  const auto& folder = fuzz::scratchFolder();
   const auto file = folder / "block.svo";
   const auto first = folder / "first.svo";
   const auto second = folder / "second.svo";

@@ -18,11 +18,6 @@ constexpr std::size_t kFactoryPatternModulus = 251;
 constexpr std::size_t kRecordMaxDataBytes =
     device::kBootPayloadBytes - device::kBootRecordDataOffset;
 
-void acknowledge(Report& reply) {
-  reply[device::kReplyAckByte] = kAckDone;
-  reply[device::kReplyStatusByte] = kStatusOk;
-}
-
 void answerByte(Report& reply, std::uint8_t value) {
   acknowledge(reply);
   reply[device::kDataOffset] = value;

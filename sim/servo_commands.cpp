@@ -16,11 +16,6 @@ std::uint16_t addressOf(const Report& command) {
                                     command[device::kAddressLowByte]);
 }
 
-void acknowledge(Report& reply) {
-  reply[device::kReplyAckByte] = kAckDone;
-  reply[device::kReplyStatusByte] = kStatusOk;
-}
-
 // A legacy servo answers only the probe it listens for; to any other it names no family.
 void identify(const SimServo* servo, const Report& command, Report& reply) {
   acknowledge(reply);

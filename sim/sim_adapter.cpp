@@ -93,8 +93,7 @@ Report SimAdapter::replyWithFaults(const Report& command, long exchange) {
   if (takeFault(Fault::AckZero, exchange)) {
     reply[device::kReplyAckByte] = kAckRefused;
   } else if (takeWriteNotStored(command, exchange)) {
-    reply[device::kReplyAckByte] = kAckDone;
-    reply[device::kReplyStatusByte] = kStatusOk;
+    acknowledge(reply);
   } else {
     reply = answer(command);
   }
