@@ -5,9 +5,9 @@
 #include "cli/commands.h"
 #include "core/settings.h"
 #include "crypto/xaes.h"
+#include "fileio/hex_text.h"
 #include "fileio/regular_file.h"
 #include "fileio/replacing_file.h"
-#include "firmware/hex_digits.h"
 #include "firmware/intel_hex.h"
 #include "firmware/package_builder.h"
 #include "firmware/package_format.h"
@@ -15,8 +15,6 @@
 namespace servotune::cli {
 
 namespace {
-
-using firmware::hexDigitValue;
 
 constexpr int kRefused = 1;
 // A 64 KiB firmware takes about 180 KB as Intel HEX.
@@ -31,16 +29,11 @@ struct PackOptions {
 };
 
 std::string twoBytesProblem(const std::string& text) {
-  for (char c : text) {
-    if (hexDigitValue(c) < 0)
-      return "must be 4 hexadecimal digits";
-  }
-  return text.size() == 4 ? "" : "must be 4 hexadecimal digits";
+  return fileio::bytesFromHex<2>(text) ? "" : "must be 4 hexadecimal digits";
 }
 
 firmware::EraseBytes twoBytes(const std::string& text) {
-  return {static_cast<std::uint8_t>(hexDigitValue(text[0]) * 16 + hexDigitValue(text[1])),
-          static_cast<std::uint8_t>(hexDigitValue(text[2]) * 16 + hexDigitValue(text[3]))};
+  return *fileio::bytesFromHex<2>(text);
 }
 
 // The tag fills the header's eight model places; "$" or ":" would make the header an erase

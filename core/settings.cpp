@@ -1,7 +1,9 @@
 #include "core/settings.h"
 
-#include <cctype>
 #include <cstdlib>
+#include <tuple>
+
+#include "fileio/hex_text.h"
 
 namespace servotune::core {
 
@@ -22,25 +24,13 @@ void readKeyInto(CipherKey& key, const char* variable) {
     key = parseKey(variable, text);
 }
 
-int hexDigit(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  if (std::isdigit(u))
-    return c - '0';
-  return std::tolower(u) - 'a' + 10;
-}
-
 }  // namespace
 
 CipherKey parseKey(const char* variable, const std::string& text) {
-  CipherKey key{};
-  bool valid = text.size() == 2 * key.size();
-  for (char c : text)
-    valid = valid && std::isxdigit(static_cast<unsigned char>(c));
-  if (!valid)
+  const auto key = fileio::bytesFromHex<std::tuple_size_v<CipherKey>>(text);
+  if (!key)
     throw SettingsError(std::string(variable) + " must be 32 hexadecimal digits (a 16-byte key)");
-  for (std::size_t i = 0; i < key.size(); ++i)
-    key[i] = static_cast<std::uint8_t>(hexDigit(text[2 * i]) * 16 + hexDigit(text[2 * i + 1]));
-  return key;
+  return *key;
 }
 
 Settings Settings::fromEnvironment() {

@@ -1,3 +1,5 @@
+#include "fileio/hex_text.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -9,20 +11,6 @@ namespace servotune::crypto {
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-// The value of one hex digit of either case; -1 for any other character.
-int hexValue(char digit) {
-  if (digit >= '0' && digit <= '9') {
-    return digit - '0';
-  }
-  if (digit >= 'a' && digit <= 'f') {
-    return digit - 'a' + 10;
-  }
-  if (digit >= 'A' && digit <= 'F') {
-    return digit - 'A' + 10;
-  }
-  return -1;
-}
 
 }  // namespace
 
@@ -47,12 +35,11 @@ bool TXAes::StrToHex(const char* text, int textLength, std::uint8_t* out, int co
   }
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count));
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const int high = hexValue(digits[2 * i]);
-    const int low = hexValue(digits[2 * i + 1]);
-    if (high < 0 || low < 0) {
+    const auto byte = fileio::hexPair(digits, 2 * i);
+    if (!byte) {
       return false;
     }
-    bytes[i] = static_cast<std::uint8_t>(high * 16 + low);
+    bytes[i] = *byte;
   }
   std::copy(bytes.begin(), bytes.end(), out);
   return true;

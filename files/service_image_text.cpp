@@ -1,7 +1,5 @@
 #include "files/service_image_text.h"
 
-#include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -17,13 +15,6 @@ constexpr std::size_t kFormatLine = 1;
 constexpr std::size_t kNameLine = 2;
 constexpr std::size_t kCountLine = 3;
 constexpr std::size_t kFirstValueLine = 4;
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::toupper(static_cast<unsigned char>(x)) ==
-           std::toupper(static_cast<unsigned char>(y));
-  });
-}
 
 // The whole line as one number, or nothing.
 template <typename Number>
@@ -86,10 +77,10 @@ std::string imageText(std::string_view servoName, std::span<const std::uint8_t> 
 ParsedImage parseImageText(std::string_view text, std::string_view servoName,
                            std::size_t maxValues) {
   const std::vector<std::string_view> lines = fileio::splitLines(text);
-  if (lines.empty() || !equalIgnoringCase(lines[kMarkerLine], kImageMarker))
+  if (lines.empty() || !fileio::equalIgnoringCase(lines[kMarkerLine], kImageMarker))
     return {ImageCheck::NotAnImage, {}};
   if (lines.size() <= kCountLine || decimalNumber(lines[kFormatLine]) != kImageFormat ||
-      !equalIgnoringCase(lines[kNameLine], servoName))
+      !fileio::equalIgnoringCase(lines[kNameLine], servoName))
     return {ImageCheck::Incorrect, {}};
   std::optional<std::vector<std::uint8_t>> values = imageValues(lines, maxValues);
   if (!values)

@@ -1,24 +1,10 @@
 #include "firmware/header_check.h"
 
-#include <algorithm>
-
+#include "fileio/text_lines.h"
 #include "firmware/package_format.h"
 #include "firmware/package_lines.h"
 
 namespace servotune::firmware {
-
-namespace {
-
-char lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameIgnoringCase(const std::string& a, const std::string& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char x, char y) { return lower(x) == lower(y); });
-}
-
-}  // namespace
 
 std::string unknownModelQuestion(const std::string& modelTag) {
   return "Unable to determine the current module model.The firmware you currently select is "
@@ -37,7 +23,7 @@ HeaderCheck checkPackageHeader(const Package& package, const EraseBytes& bootIde
     return {false, "Error 1030:Firmware is incorrect."};
   const std::string name = withoutSpaces(servoName);
   if (name.size() >= 2 || family != device::ServoFamily::None) {
-    if (!sameIgnoringCase(package.modelTag, name))
+    if (!fileio::equalIgnoringCase(package.modelTag, name))
       return {false, "Error 1031:Firmware is incorrect."};
     return {true, ""};
   }

@@ -4,7 +4,7 @@
 #include <numeric>
 #include <optional>
 
-#include "firmware/hex_digits.h"
+#include "fileio/hex_text.h"
 #include "firmware/package_lines.h"
 
 namespace servotune::firmware {
@@ -25,11 +25,10 @@ std::optional<std::vector<std::uint8_t>> hexBytes(std::string_view digits) {
     return std::nullopt;
   std::vector<std::uint8_t> bytes;
   for (std::size_t i = 0; i < digits.size(); i += 2) {
-    const int high = hexDigitValue(digits[i]);
-    const int low = hexDigitValue(digits[i + 1]);
-    if (high < 0 || low < 0)
+    const auto byte = fileio::hexPair(digits, i);
+    if (!byte)
       return std::nullopt;
-    bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
+    bytes.push_back(*byte);
   }
   return bytes;
 }

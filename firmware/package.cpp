@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "firmware/hex_digits.h"
+#include "fileio/hex_text.h"
 #include "firmware/package_format.h"
 #include "firmware/package_lines.h"
 
@@ -11,20 +11,10 @@ namespace servotune::firmware {
 
 namespace {
 
-std::optional<std::uint8_t> hexPair(std::string_view line, std::size_t index) {
-  if (index + 2 > line.size())
-    return std::nullopt;
-  const int high = hexDigitValue(line[index]);
-  const int low = hexDigitValue(line[index + 1]);
-  if (high < 0 || low < 0)
-    return std::nullopt;
-  return static_cast<std::uint8_t>(high * 16 + low);
-}
-
-// The two bytes at the boot identity's place, as the header and the erase directives hold them.
-std::optional<EraseBytes> twoBytes(std::string_view line) {
-  const auto first = hexPair(line, kHeaderIdentityIndex);
-  const auto second = hexPair(line, kHeaderIdentityIndex + 2);
+// Two bytes written as four digits at index, as the header and the erase directives hold them.
+std::optional<EraseBytes> twoBytes(std::string_view line, std::size_t index) {
+  const auto first = fileio::hexPair(line, index);
+  const auto second = fileio::hexPair(line, index + 2);
   if (!first || !second)
     return std::nullopt;
   return EraseBytes{*first, *second};
@@ -36,7 +26,7 @@ std::optional<std::vector<std::uint8_t>> recordPairs(std::string_view line) {
     return std::nullopt;
   std::vector<std::uint8_t> pairs;
   for (std::size_t m = 0; m < count; ++m) {
-    const auto pair = hexPair(line, kRecordPairsIndex + 2 * m);
+    const auto pair = fileio::hexPair(line, kRecordPairsIndex + 2 * m);
     if (!pair)
       return std::nullopt;
     pairs.push_back(*pair);
@@ -67,7 +57,7 @@ bool isDataRecord(std::string_view line) {
 PackageParse parsePackage(const std::vector<std::string>& lines) {
   Package package;
   package.header = lines.front();
-  const auto identity = twoBytes(package.header);
+  const auto identity = twoBytes(package.header, kHeaderIdentityIndex);
   if (!identity)
     return {std::nullopt, 0};
   package.bootIdentity = *identity;
@@ -76,7 +66,7 @@ PackageParse parsePackage(const std::vector<std::string>& lines) {
   for (std::size_t j = 0; j < lines.size(); ++j) {
     PackageLine line;
     if (isEraseDirective(lines[j])) {
-      line.erase = twoBytes(lines[j]);
+      line.erase = twoBytes(lines[j], kEraseBytesIndex);
       if (!line.erase)
         return {std::nullopt, j};
     }

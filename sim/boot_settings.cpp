@@ -1,7 +1,8 @@
 #include "sim/boot_settings.h"
 
 #include <algorithm>
-#include <charconv>
+
+#include "fileio/hex_text.h"
 
 namespace servotune::sim {
 
@@ -15,18 +16,7 @@ std::optional<BootVersion> bootVersionFromText(std::string_view text) {
 }
 
 std::optional<BootIdentity> bootIdentityFromText(std::string_view text) {
-  const auto hexDigit = [](char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-  };
-  if (text.size() != 2 * device::kBootIdentityBytes ||
-      !std::all_of(text.begin(), text.end(), hexDigit))
-    return std::nullopt;
-  BootIdentity identity{};
-  for (std::size_t i = 0; i < identity.size(); ++i) {
-    const char* pair = text.data() + 2 * i;
-    std::from_chars(pair, pair + 2, identity[i], 16);
-  }
-  return identity;
+  return fileio::bytesFromHex<device::kBootIdentityBytes>(text);
 }
 
 }  // namespace servotune::sim
