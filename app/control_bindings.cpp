@@ -51,15 +51,11 @@ void scrollToEnd(QPlainTextEdit* widget) {
   bar->setValue(bar->maximum());
 }
 
-// Replacing the last line with the text it already has leaves the document alone.
 void replaceLastLine(QPlainTextEdit* widget, const std::string& line) {
-  const QString text = toQt(line);
-  if (widget->document()->lastBlock().text() == text)
-    return;
   QTextCursor cursor(widget->document()->lastBlock());
   cursor.movePosition(QTextCursor::StartOfBlock);
   cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-  cursor.insertText(text);
+  cursor.insertText(toQt(line));
 }
 
 // A display format such as "0.0 S": the digits after the point give the decimals, the

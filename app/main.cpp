@@ -48,7 +48,7 @@ int run(QApplication& application, const Options& options) {
 
   app::MainWindow window(core);
   auto* dialog = new app::ConfirmDialog(&window);
-  host.attach(&window, dialog, window.log());
+  host.attach(&window, dialog);
   core.start();
 
   std::unique_ptr<app::SimulatorWindow> simulatorWindow;

@@ -14,10 +14,9 @@
 
 namespace servotune::app {
 
-void QtHost::attach(QWidget* window, ConfirmDialog* dialog, QWidget* log) {
+void QtHost::attach(QWidget* window, ConfirmDialog* dialog) {
   window_ = window;
   dialog_ = dialog;
-  log_ = log;
 }
 
 std::optional<form::FileChoice> QtHost::chooseFile(const std::string& filter, int filterIndex,
@@ -77,7 +76,7 @@ void QtHost::closeWindow() {
 // Ten pictures a second keep the progress moving. Each picture of the bar and the log costs
 // about a millisecond, and the bus waits for it, so painting more often slows an update down.
 void QtHost::repaintLog() {
-  if (!log_ || (sincePaint_.isValid() && sincePaint_.elapsed() < kPaintIntervalMs))
+  if (!window_ || (sincePaint_.isValid() && sincePaint_.elapsed() < kPaintIntervalMs))
     return;
   sincePaint_.start();
   processPaintEvents(window_);

@@ -18,8 +18,8 @@ class QtHost : public form::Host {
  public:
   static constexpr int kPaintIntervalMs = 100;
 
-  // window: owns the dialogs and closes the program; log: repainted on request.
-  void attach(QWidget* window, ConfirmDialog* dialog, QWidget* log);
+  // window: owns the dialogs, closes the program and is repainted on request.
+  void attach(QWidget* window, ConfirmDialog* dialog);
 
   std::optional<form::FileChoice> openFile(const std::string& filter, int filterIndex) override;
   std::optional<form::FileChoice> saveFile(const std::string& filter, int filterIndex) override;
@@ -39,7 +39,6 @@ class QtHost : public form::Host {
 
   QPointer<QWidget> window_;
   QPointer<ConfirmDialog> dialog_;
-  QPointer<QWidget> log_;
   QElapsedTimer sincePaint_;
 };
 

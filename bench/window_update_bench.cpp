@@ -80,7 +80,7 @@ void WindowUpdateAgainstBusFloor(benchmark::State& state) {
   host.package = package.path().string();
   core::Core core{sim, clock, host};
   app::MainWindow window(core);
-  host.attach(&window, new app::ConfirmDialog(&window), window.log());
+  host.attach(&window, new app::ConfirmDialog(&window));
   core.start();
   window.show();
   sim.plugAdapter();

@@ -13,14 +13,13 @@ void LogPrinter::logChanged() {
     return;
   const std::string& line = log_.lines().back();
   if (log_.lastChange() == form::Memo::Change::ReplaceLast) {
-    if (terminal_ || line == lastPrinted_)
+    if (terminal_)
       return;
   } else {
     endBar();
   }
   // Device text (the servo name, the adapter's product string) reaches the log.
   out_ << terminalText(line) << std::endl;
-  lastPrinted_ = line;
 }
 
 void LogPrinter::progressChanged() {

@@ -1,11 +1,10 @@
 #pragma once
 
 // Prints the message log as it grows. The firmware update's progress line, replaced in place in
-// the window, is printed only when its text changes; on a terminal the progress shows as one
-// bar that redraws itself instead.
+// the window, is printed each time it changes; on a terminal the progress shows as one bar that
+// redraws itself instead.
 
 #include <ostream>
-#include <string>
 
 #include "form/controls.h"
 
@@ -28,7 +27,6 @@ class LogPrinter {
   std::ostream& out_;
   bool terminal_;
   bool barShown_ = false;
-  std::string lastPrinted_;
 };
 
 }  // namespace servotune::cli

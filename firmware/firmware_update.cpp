@@ -125,14 +125,13 @@ bool FirmwareUpdate::program(const Package& package, const BootPayload& mask) {
   host_.repaintLog();
   const ProgressShown shown(form_.updateProgress);
   const std::size_t lines = package.lines.size();
-  int shownPercent = -1;
   for (std::size_t j = 0; j < lines; ++j) {
     const PackageLine& line = package.lines[j];
     if (line.erase && !erase(*line.erase, mask))
       return false;
     if (line.record && !writeRecord(*line.record, j, mask))
       return false;
-    showProgress(j, lines, shownPercent);
+    showProgress(j, lines);
   }
   return true;
 }
@@ -159,13 +158,11 @@ bool FirmwareUpdate::writeRecord(const std::vector<std::uint8_t>& pairs, std::si
   return false;
 }
 
-void FirmwareUpdate::showProgress(std::size_t line, std::size_t lines, int& shownPercent) {
+// The log and the bar tell their observers only when the percent has changed.
+void FirmwareUpdate::showProgress(std::size_t line, std::size_t lines) {
   const auto percent = static_cast<int>(line * 100 / lines);
-  if (percent != shownPercent) {
-    shownPercent = percent;
-    form_.log.replaceLast(std::to_string(percent) + "%");
-    form_.updateProgress.setPercent(percent);
-  }
+  form_.log.replaceLast(std::to_string(percent) + "%");
+  form_.updateProgress.setPercent(percent);
   host_.repaintLog();
 }
 

@@ -47,8 +47,7 @@ class FirmwareUpdate {
   bool erase(const EraseBytes& bytes, const BootPayload& mask);
   bool writeRecord(const std::vector<std::uint8_t>& pairs, std::size_t line,
                    const BootPayload& mask);
-  // Changes the progress line and bar once per percent, and lets the window repaint.
-  void showProgress(std::size_t line, std::size_t lines, int& shownPercent);
+  void showProgress(std::size_t line, std::size_t lines);
   void complete(bool adapterSwitched);
   // Leaves the boot loader and polls again; the line, if any, says why the update ended.
   void endWith(const std::string& line);

@@ -139,6 +139,8 @@ void Memo::replaceLast(std::string line) {
     append(std::move(line));
     return;
   }
+  if (lines_.back() == line)
+    return;
   lines_.back() = std::move(line);
   lastChange_ = Change::ReplaceLast;
   notify();

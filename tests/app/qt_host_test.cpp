@@ -72,7 +72,7 @@ TEST(QtHost, PlacesTheQuestionAtItsOffsetFromTheMainWindow) {
   window.move(230, 140);
   auto* dialog = new ConfirmDialog(&window);
   QtHost host;
-  host.attach(&window, dialog, nullptr);
+  host.attach(&window, dialog);
   QPoint shownAt;
   QTimer::singleShot(0, dialog, [&] {
     shownAt = dialog->pos();

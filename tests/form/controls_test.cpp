@@ -73,6 +73,10 @@ TEST(Memo, AppendReplaceLastAndClear) {
   log.append("second");
   log.replaceLast("third");
   EXPECT_EQ(log.lines(), (std::vector<std::string>{"first", "third"}));
+  int observed = 0;
+  log.subscribe([&] { ++observed; });
+  log.replaceLast("third");
+  EXPECT_EQ(observed, 0);
   log.clear();
   EXPECT_TRUE(log.lines().empty());
 }
