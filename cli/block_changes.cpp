@@ -7,7 +7,9 @@
 
 #include "cli/editor_values.h"
 #include "cli/file_session.h"
+#include "core/core.h"
 #include "device/program_state.h"
+#include "params/parameter_codec.h"
 
 namespace servotune::cli {
 
@@ -38,6 +40,8 @@ std::string hexByte(std::uint8_t value) {
 BlockChanges compareBlocks(device::ServoFamily family, std::span<const std::uint8_t> before,
                            std::span<const std::uint8_t> after) {
   const std::size_t length = std::min(before.size(), after.size());
+  if (std::equal(before.begin(), before.begin() + length, after.begin()))
+    return {};
   const Block old = padded(before.first(length));
   const Block now = padded(after.first(length));
   // An editor for each block, so that nothing one block left in it shows for the other.
@@ -64,6 +68,21 @@ BlockChanges compareBlocks(device::ServoFamily family, std::span<const std::uint
       changes.otherBytes.push_back({offset, old[offset], now[offset]});
   }
   return changes;
+}
+
+BlockChanges compareWrittenBytes(device::ServoFamily family, std::span<const std::uint8_t> before,
+                                 std::span<const std::uint8_t> after) {
+  const std::size_t written = params::writtenBytes(family);
+  return compareBlocks(family, before.first(std::min(written, before.size())),
+                       after.first(std::min(written, after.size())));
+}
+
+std::optional<BlockChanges> plannedWriteChanges(core::Core& core) {
+  Block servoBlock{};
+  auto planned = core.state.workingBlock;
+  if (!core.parameters.planWrite(servoBlock, planned))
+    return std::nullopt;
+  return compareWrittenBytes(core.state.family, servoBlock, planned);
 }
 
 std::vector<std::string> changedNames(const BlockChanges& changes) {

@@ -6,11 +6,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "device/servo_family.h"
+
+namespace servotune::core {
+class Core;
+}
 
 namespace servotune::cli {
 
@@ -37,6 +42,13 @@ struct BlockChanges {
 // its own. At most 95 bytes.
 BlockChanges compareBlocks(device::ServoFamily family, std::span<const std::uint8_t> before,
                            std::span<const std::uint8_t> after);
+
+// compareBlocks over the bytes that a write to a servo of this family sends.
+BlockChanges compareWrittenBytes(device::ServoFamily family, std::span<const std::uint8_t> before,
+                                 std::span<const std::uint8_t> after);
+// What writing the editor's values would change on the identified servo; nothing when the
+// servo's block cannot be read.
+std::optional<BlockChanges> plannedWriteChanges(core::Core& core);
 
 // The keys that changed, then "byte N" for each other byte.
 std::vector<std::string> changedNames(const BlockChanges& changes);

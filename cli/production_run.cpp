@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iostream>
-#include <span>
 
 #include "cli/block_changes.h"
 #include "cli/button_actions.h"
@@ -101,13 +100,10 @@ std::string ProductionRun::writeProfile(UnitRecord& record) {
   std::copy(profile_.block.begin(), profile_.block.end(), core_.state.workingBlock.begin());
   core_.codec.decode(family, core_.state.workingBlock);
 
-  std::array<std::uint8_t, device::kParameterBlockSize> servoBlock{};
-  auto planned = core_.state.workingBlock;
-  if (!core_.parameters.planWrite(servoBlock, planned))
+  const std::optional<BlockChanges> changes = plannedWriteChanges(core_);
+  if (!changes)
     return "read failed";
-  const std::size_t written = params::writtenBytes(family);
-  record.differed = changedNames(compareBlocks(family, std::span(servoBlock).first(written),
-                                               std::span(planned).first(written)));
+  record.differed = changedNames(*changes);
   if (!runAction(core_, host_, core_.form.writeButton, "Success write parameter!"))
     return "write failed";
   if (!verify_)

@@ -42,7 +42,6 @@ class ProductionRun {
   int run(const ProductionBench& bench);
 
   int units() const { return units_; }
-  int failed() const { return failed_; }
 
  private:
   // Runs poll ticks, pausing between them, until the condition holds after a tick; false

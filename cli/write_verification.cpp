@@ -2,10 +2,8 @@
 
 #include <array>
 #include <iostream>
-#include <span>
 
 #include "cli/block_changes.h"
-#include "params/parameter_codec.h"
 
 namespace servotune::cli {
 
@@ -24,11 +22,8 @@ Verification verifyWrite(core::Core& core) {
   verification.readBack = core.parameters.readBlock(stored);
   if (!verification.readBack)
     return verification;
-  const std::size_t written = params::writtenBytes(core.state.family);
-  const BlockChanges changes =
-      compareBlocks(core.state.family, std::span(core.state.workingBlock).first(written),
-                    std::span(stored).first(written));
-  verification.differing = changedNames(changes);
+  verification.differing =
+      changedNames(compareWrittenBytes(core.state.family, core.state.workingBlock, stored));
   return verification;
 }
 
