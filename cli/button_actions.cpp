@@ -11,7 +11,7 @@ bool isErrorLine(const std::string& line) {
 }
 
 bool runAction(core::Core& core, CliHost& host, form::Button& button,
-               const std::string& successLine) {
+               const std::string& successLine, ErrorLines errorLines) {
   if (!button.enabled()) {
     std::cerr << "\"" << button.caption() << "\" is not available for this servo.\n";
     return false;
@@ -22,7 +22,7 @@ bool runAction(core::Core& core, CliHost& host, form::Button& button,
   const auto& lines = core.form.log.lines();
   bool succeeded = successLine.empty();
   for (std::size_t i = before; i < lines.size(); ++i) {
-    if (isErrorLine(lines[i]))
+    if (errorLines == ErrorLines::Fail && isErrorLine(lines[i]))
       return false;
     succeeded = succeeded || lines[i] == successLine;
   }

@@ -1,6 +1,7 @@
 #include <iostream>
 #include <string>
 
+#include "cli/button_actions.h"
 #include "cli/commands.h"
 #include "cli/servo_backup.h"
 #include "cli/session.h"
@@ -37,15 +38,7 @@ int runFlash(Session& session, const FlashOptions& flash) {
   host.nextOpen = form::FileChoice{flash.package, firmware::kPackageFilterIndex};
   host.confirmAnswer = flash.yes;
   host.askOnTerminal = !flash.yes;
-  host.errorShown = false;
-  const std::size_t before = core.form.log.lines().size();
-  button.click();
-  const auto& lines = core.form.log.lines();
-  for (std::size_t i = before; i < lines.size(); ++i) {
-    if (lines[i] == kUpdateDone)
-      return host.errorShown ? kFailed : 0;
-  }
-  return kFailed;
+  return runAction(core, host, button, kUpdateDone, ErrorLines::Tolerated) ? 0 : kFailed;
 }
 
 }  // namespace
