@@ -14,6 +14,8 @@ namespace servotune::firmware {
 struct DataRecord {
   std::uint16_t address = 0;
   std::vector<std::uint8_t> data;
+
+  bool operator==(const DataRecord&) const = default;
 };
 
 struct HexReading {

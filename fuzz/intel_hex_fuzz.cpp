@@ -11,21 +11,7 @@
 #include "firmware/package_lines.h"
 #include "fuzz/fuzz_check.h"
 
-namespace {
-
 using namespace servotune::firmware;
-
-bool sameRecords(const std::vector<DataRecord>& a, const std::vector<DataRecord>& b) {
-  if (a.size() != b.size())
-    return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i].address != b[i].address || a[i].data != b[i].data)
-      return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const HexReading reading =
@@ -38,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   written += endOfFileLine() + "\r\n";
   const HexReading again = readIntelHex(written);
   FUZZ_CHECK(again.error.empty());
-  FUZZ_CHECK(sameRecords(again.records, reading.records));
+  FUZZ_CHECK(again.records == reading.records);
 
   if (reading.records.empty())
     return 0;
