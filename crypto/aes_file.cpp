@@ -145,11 +145,8 @@ int TXAes::AESDecFile(const char* source, const char* target, const std::uint8_t
       !fillerIsIntact(header)) {
     return -1;
   }
-  // A negative length fits no container; taken as given it would pass as an empty success.
   const std::int32_t plainLength = plainLengthOf(header);
-  const std::int64_t containerSize = GetFileSize(in.get());
-  if (plainLength < 0 || containerSize < plainLength ||
-      containerSize % static_cast<std::int64_t>(kAesBlockSizeBytes) != 0) {
+  if (!lengthFitsContainer(plainLength, GetFileSize(in.get()))) {
     return -2;
   }
   const CipherContext cbc = startCipher(aesCipher(keyLength, CipherMode::kCbc), false, key,

@@ -36,8 +36,7 @@ int TXAes::decryptContainer(std::span<const std::uint8_t> container, const std::
     return -1;
   }
   const std::int32_t plainLength = plainLengthOf(header);
-  if (plainLength < 0 || container.size() < static_cast<std::size_t>(plainLength) ||
-      container.size() % kAesBlockSizeBytes != 0) {
+  if (!lengthFitsContainer(plainLength, static_cast<std::int64_t>(container.size()))) {
     return -2;
   }
   const auto wanted = static_cast<std::size_t>(plainLength);

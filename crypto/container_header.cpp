@@ -29,4 +29,9 @@ std::int32_t plainLengthOf(const HeaderBlock& header) {
   return static_cast<std::int32_t>(length);
 }
 
+bool lengthFitsContainer(std::int32_t plainLength, std::int64_t containerSize) {
+  return plainLength >= 0 && containerSize >= plainLength &&
+         containerSize % static_cast<std::int64_t>(kAesBlockSizeBytes) == 0;
+}
+
 }  // namespace servotune::crypto

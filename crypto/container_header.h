@@ -17,6 +17,9 @@ using HeaderBlock = std::array<std::uint8_t, kContainerHeaderSizeBytes>;
 HeaderBlock headerPlainText(std::int32_t plainLength);
 bool fillerIsIntact(const HeaderBlock& header);
 std::int32_t plainLengthOf(const HeaderBlock& header);
+// A negative length fits no container (taken as given it would pass as an empty success), nor
+// does one longer than the container or a container of broken blocks.
+bool lengthFitsContainer(std::int32_t plainLength, std::int64_t containerSize);
 
 inline std::size_t roundUpToBlock(std::size_t length) {
   return (length + kAesBlockSizeBytes - 1) / kAesBlockSizeBytes * kAesBlockSizeBytes;
