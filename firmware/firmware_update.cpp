@@ -5,6 +5,7 @@
 
 #include "files/dialog_filters.h"
 #include "firmware/header_check.h"
+#include "firmware/payloads.h"
 
 namespace servotune::firmware {
 
@@ -109,9 +110,7 @@ bool FirmwareUpdate::switchAdapterForUpdate() {
 }
 
 bool FirmwareUpdate::challenge(BootPayload& mask) {
-  BootPayload challenge{};
-  for (auto& byte : challenge)
-    byte = random_.next();
+  const BootPayload challenge = challengePayload(random_);
   BootPayload response{};
   if (!boot_.command(device::kBootCmdChallenge, challenge, response))
     return false;

@@ -13,6 +13,12 @@ void fill(BootPayload& payload, std::size_t from, RandomBytes& random) {
 }
 }  // namespace
 
+BootPayload challengePayload(RandomBytes& random) {
+  BootPayload payload{};
+  fill(payload, 0, random);
+  return payload;
+}
+
 BootPayload erasePayload(const EraseBytes& bytes, RandomBytes& random) {
   BootPayload payload{};
   payload[0] = device::kBootEraseMark;

@@ -15,6 +15,8 @@ namespace servotune::firmware {
 using BootPayload = std::array<std::uint8_t, device::kBootPayloadBytes>;
 using EraseBytes = std::array<std::uint8_t, 2>;
 
+// Random bytes throughout: the challenge that the boot loader's response masks.
+BootPayload challengePayload(RandomBytes& random);
 // The erase mark, the directive's two bytes, then filler.
 BootPayload erasePayload(const EraseBytes& bytes, RandomBytes& random);
 
