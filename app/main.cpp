@@ -17,6 +17,7 @@
 #include "core/core.h"
 #include "core/device_choice.h"
 #include "device/clock.h"
+#include "fileio/file_size_limit.h"
 #include "sim/sim_state.h"
 
 namespace {
@@ -74,6 +75,7 @@ int run(QApplication& application, const Options& options) {
 // The command line is read before Qt starts, so that --help, --version and a usage error
 // need no display.
 int main(int argc, char** argv) {
+  fileio::reportFileSizeLimitAsWriteError();
   CLI::App cli{"servotune: configure programmable RC servos through the USB adapter"};
   cli.set_version_flag("--version", std::string("servotune ") + SERVOTUNE_VERSION);
   Options options;

@@ -43,7 +43,8 @@ struct ProcessResult {
   for (const std::string& name : run.unsetVariables)
     ::unsetenv(name.c_str());
   if (run.fileSizeLimit) {
-    ::signal(SIGXFSZ, SIG_IGN);
+    // The program must keep the limit from killing it by itself.
+    ::signal(SIGXFSZ, SIG_DFL);
     const rlimit limit{*run.fileSizeLimit, *run.fileSizeLimit};
     ::setrlimit(RLIMIT_FSIZE, &limit);
   }
