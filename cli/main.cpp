@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "cli/commands.h"
+#include "cli/stop_signals.h"
 
 namespace {
 constexpr int kUsageError = 2;
@@ -11,6 +12,7 @@ constexpr int kFailure = 1;
 
 int main(int argc, char** argv) {
   using namespace servotune::cli;
+  watchStopSignals();
   CLI::App app{"servotune-cli: configure programmable RC servos through the USB adapter"};
   app.set_version_flag("--version", std::string("servotune-cli ") + SERVOTUNE_VERSION);
   GlobalOptions options;
