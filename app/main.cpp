@@ -18,6 +18,7 @@
 #include "core/device_choice.h"
 #include "core/standard_streams.h"
 #include "device/clock.h"
+#include "fileio/file_size_limit.h"
 #include "sim/sim_state.h"
 
 namespace {
@@ -124,5 +125,6 @@ int runProgram(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (!core::openMissingStandardDescriptors())
     return 1;
+  fileio::reportFileSizeLimitAsWriteError();
   return core::finishStandardOutput(runProgram(argc, argv), "servotune");
 }

@@ -5,6 +5,7 @@
 #include "cli/commands.h"
 #include "cli/stop_signals.h"
 #include "core/standard_streams.h"
+#include "fileio/file_size_limit.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ int run(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (!servotune::core::openMissingStandardDescriptors())
     return kFailure;
+  servotune::fileio::reportFileSizeLimitAsWriteError();
   servotune::cli::watchStopSignals();
   return servotune::core::finishStandardOutput(run(argc, argv), kProgram);
 }

@@ -44,6 +44,8 @@ struct ProcessResult {
 // Between fork and exec: system calls only, nothing that allocates.
 [[noreturn]] inline void execChild(const std::string& program, const ProcessRun& run,
                                    std::vector<char*>& argv, int outFd, int errFd) {
+  if (::chdir(run.workingFolder.c_str()) != 0)
+    ::_exit(127);
   if (!run.outputFile.empty())
     outFd = ::open(run.outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   ::dup2(outFd, STDOUT_FILENO);
@@ -54,12 +56,11 @@ struct ProcessResult {
   sigset_t none;
   sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
-  if (::chdir(run.workingFolder.c_str()) != 0)
-    ::_exit(127);
   for (const std::string& name : run.unsetVariables)
     ::unsetenv(name.c_str());
   if (run.fileSizeLimit) {
-    ::signal(SIGXFSZ, SIG_IGN);
+    // The program must keep the limit from killing it by itself.
+    ::signal(SIGXFSZ, SIG_DFL);
     const rlimit limit{*run.fileSizeLimit, *run.fileSizeLimit};
     ::setrlimit(RLIMIT_FSIZE, &limit);
   }
