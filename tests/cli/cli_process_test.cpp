@@ -463,5 +463,63 @@ TEST(CliProduce, CtrlCEndsTheRunWithASummaryAndABadProfileOrLogRefusesAtOnce) {
   }
 }
 
+// A result that does not reach its reader is a failure, whichever command printed it.
+TEST(CliExits, OutputThatCannotBeWrittenFails) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string outputFile;
+    std::optional<rlim_t> fileSizeLimit;
+  };
+  const Case cases[] = {
+      {{"--simulate", "type3", "read", "--json"}, "/dev/full", {}},
+      {{"--simulate", "type3", "info"}, "/dev/full", {}},
+      {{"--simulate", "type3", "list"}, "/dev/full", {}},
+      {{"show", "s.svo", "--family", "type3"}, "/dev/full", {}},
+      {{"--version"}, "/dev/full", {}},
+      {{"--simulate", "type3", "info"}, "info.txt", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.back() + " > " + c.outputFile);
+    TemporaryFolder folder;
+    writeBytes(folder / "s.svo", oldParameterFile());
+    testing::ProcessRun run;
+    run.arguments = c.arguments;
+    run.workingFolder = folder.path();
+    run.fileSizeLimit = c.fileSizeLimit;
+    run.outputFile = c.outputFile;
+    const auto result = testing::runProcess(SERVOTUNE_CLI_PROGRAM, run);
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_NE(result.err.find("servotune-cli: the output could not be written in full"),
+              std::string::npos)
+        << result.err;
+  }
+}
+
+// Started without stdout or stderr, the production run still keeps its record to itself.
+TEST(CliProduce, ARecordIsNotMixedWithOutputWhenAStandardDescriptorIsClosed) {
+  TemporaryFolder profileFolder;
+  ASSERT_EQ(runCli(profileFolder, {"--simulate", "type3", "read", "-o", "p.svo"}).exitCode, 0);
+  for (const int closed : {STDOUT_FILENO, STDERR_FILENO}) {
+    SCOPED_TRACE(closed);
+    TemporaryFolder folder;
+    writeBytes(folder / "p.svo", readBytes(profileFolder / "p.svo"));
+    testing::ProcessRun run;
+    run.arguments = {"--simulate", "type3", "produce", "p.svo",
+                     "--family",   "type3", "--log",   "r.csv"};
+    run.workingFolder = folder.path();
+    run.closedDescriptors = {closed};
+    run.interruptWhenOutputHas = closed == STDOUT_FILENO ? "Success write parameter!" : "Unit 1:";
+
+    const auto result = testing::runProcess(SERVOTUNE_CLI_PROGRAM, run);
+
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string log = readBytes(folder / "r.csv");
+    EXPECT_EQ(log.substr(0, log.find('\n')),
+              "time,servo_name,manufacture_date,firmware,result,differed");
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+    EXPECT_NE(log.find(",ST-3015,2021/6/15,V010105,written,\n"), std::string::npos) << log;
+  }
+}
+
 }  // namespace
 }  // namespace servotune::cli
