@@ -16,7 +16,9 @@
 #include "app/theme.h"
 #include "core/core.h"
 #include "core/device_choice.h"
+#include "core/standard_streams.h"
 #include "device/clock.h"
+#include "fileio/file_size_limit.h"
 #include "sim/sim_state.h"
 
 namespace {
@@ -69,11 +71,9 @@ int run(QApplication& application, const Options& options) {
   return status;
 }
 
-}  // namespace
-
 // The command line is read before Qt starts, so that --help, --version and a usage error
 // need no display.
-int main(int argc, char** argv) {
+int runProgram(int argc, char** argv) {
   CLI::App cli{"servotune: configure programmable RC servos through the USB adapter"};
   cli.set_version_flag("--version", std::string("servotune ") + SERVOTUNE_VERSION);
   Options options;
@@ -118,4 +118,13 @@ int main(int argc, char** argv) {
     QMessageBox::critical(nullptr, core::kApplicationTitle, QString::fromUtf8(error.what()));
     return 1;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!core::openMissingStandardDescriptors())
+    return 1;
+  fileio::reportFileSizeLimitAsWriteError();
+  return core::finishStandardOutput(runProgram(argc, argv), "servotune");
 }
