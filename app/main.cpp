@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/confirm_dialog.h"
+#include "app/first_frame.h"
 #include "app/main_window.h"
 #include "app/qt_host.h"
 #include "app/screenshot.h"
@@ -40,6 +41,7 @@ bool keepSimulatedServo(const app::SimulatorWindow& window, const std::string& d
 
 struct Options : core::DeviceOptions {
   std::string screenshot;  // PNG file for a picture of the window, or empty
+  bool reportFirstFrame = false;
 };
 
 int run(QApplication& application, const Options& options) {
@@ -61,6 +63,8 @@ int run(QApplication& application, const Options& options) {
     simulatorWindow->move(window.frameGeometry().right() + 16, window.y());
     simulatorWindow->show();
   }
+  if (options.reportFirstFrame)
+    app::reportFirstFrame(window);
   window.show();
   window.watchDevices();
   if (!options.screenshot.empty())
@@ -111,6 +115,9 @@ int runProgram(int argc, char** argv) {
   cli.add_option("--screenshot", options.screenshot,
                  "Once the servo is identified, click Read, save a PNG picture of the window "
                  "to this file and quit");
+  cli.add_flag("--report-first-frame", options.reportFirstFrame,
+               "Print \"first frame\" on stdout once the main window has drawn its first frame, "
+               "for start-up measurements");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

@@ -68,7 +68,14 @@ void BareExchangesAgainstBusFloor(benchmark::State& state) {
   }
   reportAgainstFloor(state);
 }
-BENCHMARK(BareExchangesAgainstBusFloor)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
+// Ten runs of each: read the medians.
+constexpr int kRuns = 10;
+
+BENCHMARK(BareExchangesAgainstBusFloor)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(kRuns);
 
 void WindowUpdateAgainstBusFloor(benchmark::State& state) {
   device::SystemClock clock;
@@ -96,7 +103,11 @@ void WindowUpdateAgainstBusFloor(benchmark::State& state) {
     state.SkipWithError("the update did not succeed");
   reportAgainstFloor(state);
 }
-BENCHMARK(WindowUpdateAgainstBusFloor)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
+BENCHMARK(WindowUpdateAgainstBusFloor)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(kRuns);
 
 }  // namespace
 
