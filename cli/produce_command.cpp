@@ -7,6 +7,7 @@
 
 #include "cli/commands.h"
 #include "cli/file_session.h"
+#include "cli/input_clash.h"
 #include "cli/production_log.h"
 #include "cli/production_run.h"
 #include "cli/session.h"
@@ -75,7 +76,11 @@ void addProduceCommand(CLI::App& app, GlobalOptions& options) {
   command->footer(
       "Each unit prints one line. The exit status is 0 when no unit failed (a servo of "
       "another family, a failed write or verify), else 1.");
-  command->callback([&options, produceOptions] { endCommand(produce(options, *produceOptions)); });
+  command->callback([&options, produceOptions] {
+    refuseInputClash({{"the profile", produceOptions->profile}},
+                     {{"the log", produceOptions->log}});
+    endCommand(produce(options, *produceOptions));
+  });
 }
 
 }  // namespace servotune::cli

@@ -5,6 +5,11 @@
 
 #include <functional>
 
+#include "core/settings.h"
+#include "crypto/xaes.h"
+#include "fileio/text_lines.h"
+#include "files/service_image.h"
+#include "files/service_image_text.h"
 #include "tests/fileio/temporary_folder.h"
 #include "tests/support/process.h"
 
@@ -310,6 +315,68 @@ TEST(CliWrite, DryRunChangesNothingThenWriteVerifyTakesTheFile) {
   EXPECT_NE(readBytes(folder / "state" / "params.bin"), factory);
   EXPECT_NE(run({"write", "--dry-run", "p.svo"}).out.find("Nothing would change."),
             std::string::npos);
+}
+
+// A new process holds zeros where the servo holds its name: an image that names fewer bytes than
+// the block must leave the others as the servo has them.
+TEST(CliImportImage, BytesAShortImageDoesNotNameKeepTheServosValues) {
+  constexpr std::size_t kTravelByte = 4;
+  TemporaryFolder folder;
+  const std::vector<std::string> simulated = {"--simulate", "type3", "--sim-state", "state"};
+  const auto run = [&](std::vector<std::string> arguments) {
+    arguments.insert(arguments.end(), simulated.begin(), simulated.end());
+    return runCli(folder, arguments);
+  };
+  ASSERT_EQ(run({"export-image", "servo.svc"}).exitCode, 0);
+  const std::string servo = readBytes(folder / "state" / "params.bin");
+  files::ImageBytes genuine{};
+  const std::string genuineFile = readBytes(folder / "servo.svc");
+  std::copy(genuineFile.begin(), genuineFile.end(), genuine.begin());
+  const std::string genuineText =
+      files::unsealImage(crypto::TXAes(), core::Settings{}.imageKey, genuine);
+  const std::string servoName(fileio::splitLines(genuineText).at(2));
+  for (const std::size_t count : {0u, 50u}) {
+    SCOPED_TRACE(count);
+    std::vector<std::uint8_t> values(servo.begin(), servo.begin() + count);
+    std::string expected = servo;
+    if (count > kTravelByte)
+      values[kTravelByte] = static_cast<std::uint8_t>(expected[kTravelByte] = 77);
+    const auto image = files::sealImage(crypto::TXAes(), core::Settings{}.imageKey,
+                                        files::imageText(servoName, values));
+    ASSERT_TRUE(image);
+    writeBytes(folder / "short.svc", std::string(image->begin(), image->end()));
+
+    const auto imported = run({"import-image", "short.svc"});
+    EXPECT_EQ(imported.exitCode, 0) << imported.out;
+    EXPECT_EQ(readBytes(folder / "state" / "params.bin"), expected);
+  }
+  EXPECT_EQ(run({"import-image", "servo.svc"}).exitCode, 0) << "the servo's own image still fits";
+}
+
+// Rules change keys the user did not name; each change is told on stderr.
+TEST(CliSet, SaysEveryValueARuleChanged) {
+  struct Case {
+    std::vector<std::string> settings;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"futaba_sr=on"}, "futaba_sr=on also changed travel: 180 -> 90\n"},
+      {{"sanwa_sr=on", "sanwa_sr=off"},
+       "sanwa_sr=on also changed travel: 180 -> 72\nsanwa_sr=off also changed travel: 72 -> 177\n"},
+      {{"travel=100", "inversion=true"}, ""},
+  };
+  TemporaryFolder factory;
+  ASSERT_EQ(runCli(factory, {"--simulate", "type3", "read", "-o", "p.svo"}).exitCode, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings.front());
+    TemporaryFolder folder;
+    writeBytes(folder / "p.svo", readBytes(factory / "p.svo"));
+    std::vector<std::string> arguments = {"set", "p.svo", "--family", "type3"};
+    arguments.insert(arguments.end(), c.settings.begin(), c.settings.end());
+    const auto result = runCli(folder, arguments);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, c.err);
+  }
 }
 
 TEST(CliProduce, CtrlCEndsTheRunWithASummaryAndABadProfileOrLogRefusesAtOnce) {
