@@ -1,7 +1,9 @@
 // How well the window answers while the device keeps it waiting: the longest gap between two
 // ticks of a 5 ms timer on the window's thread, (a) while the adapter answers nothing for 10 poll
 // ticks, (b) during a firmware update of 2048 records at 1000 us per report, (c) during an erase
-// that takes 5 s. Each reports max_gap_ms; the window draws on Qt's offscreen platform.
+// that takes 5 s. Each reports max_gap_ms. And (d) how long the program takes to end when its
+// window is closed while the poll waits for the silent adapter: end_ms. The window draws on Qt's
+// offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include <benchmark/benchmark.h>
 
@@ -9,33 +11,21 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <chrono>
-#include <functional>
 
-#include "app/confirm_dialog.h"
-#include "app/main_window.h"
-#include "app/qt_host.h"
-#include "bench/update_package.h"
-#include "core/core.h"
-#include "device/clock.h"
-#include "sim/sim_controller.h"
+#include "bench/window_session.h"
+#include "tests/support/update_package.h"
 
 namespace {
 
 using namespace servotune;
+using bench::runUntil;
+using bench::WindowSession;
 
 constexpr int kMeterIntervalMs = 5;
 constexpr int kSilentPollTicks = 10;
 constexpr std::chrono::microseconds kUpdateReportTime{1000};
 constexpr int kSlowEraseMs = 5000;
 constexpr std::size_t kSmallPackageRecords = 4;
-
-// The window's own host, with the file dialog answered by the package.
-struct PackageHost : app::QtHost {
-  std::optional<form::FileChoice> openFile(const std::string&, int) override {
-    return form::FileChoice{package, 2};
-  }
-  std::string package;
-};
 
 // The longest wait between two ticks of a short timer on the window's thread.
 class GapMeter {
@@ -55,39 +45,6 @@ class GapMeter {
   qint64 maxGapMs_ = 0;
 };
 
-void runUntil(const std::function<bool()>& done) {
-  while (!done())
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
-// The window over a simulated type-3 servo, as the program builds it, with the servo met.
-struct Session {
-  Session() {
-    sim.adapter().servo = sim::SimServo::make(device::ServoFamily::Type3);
-    sim.plugAdapter();
-    host.attach(&window, new app::ConfirmDialog(&window));
-    core.start();
-    window.show();
-    window.watchDevices();
-    runUntil([this] { return core.state.servoPresent; });
-  }
-
-  bool updateEnded() const {
-    const auto& last = core.form.log.lines().back();
-    return last == "Success Update!" || last.rfind("Error", 0) == 0;
-  }
-  void update() {
-    QTimer::singleShot(0, &window, [this] { core.form.firmwareButton.click(); });
-    runUntil([this] { return updateEnded(); });
-  }
-
-  device::SystemClock clock;
-  sim::SimController sim{clock};
-  PackageHost host;
-  core::Core core{sim, clock, host};
-  app::MainWindow window{core};
-};
-
 void report(benchmark::State& state, const GapMeter& meter, bool succeeded) {
   if (!succeeded)
     state.SkipWithError("the operation did not succeed");
@@ -95,50 +52,73 @@ void report(benchmark::State& state, const GapMeter& meter, bool succeeded) {
 }
 
 void SilentAdapterForTenPollTicks(benchmark::State& state) {
-  Session session;
-  int ticks = 0;
-  const auto tick = session.core.form.pollTimer.onTimer;
-  session.core.form.pollTimer.onTimer = [&ticks, tick] {
-    ++ticks;
-    tick();
-  };
+  WindowSession session;
   for (auto _ : state) {
-    session.sim.adapter().setAnswers(false);
-    ticks = 0;
+    session.onDevice<bool>([&session] {
+      session.sim.adapter().setAnswers(false);
+      session.ticks = 0;
+      return true;
+    });
     GapMeter meter;
-    runUntil([&ticks] { return ticks >= kSilentPollTicks; });
-    report(state, meter, session.core.state.busy);
+    runUntil([&session] { return session.ticks >= kSilentPollTicks; });
+    report(state, meter, session.onDevice<bool>([&session] { return session.core.state.busy; }));
   }
 }
 BENCHMARK(SilentAdapterForTenPollTicks)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 void UpdateOf2048RecordsAt1000Us(benchmark::State& state) {
-  Session session;
-  const bench::UpdatePackage package(bench::kBenchRecords, session.core.settings.packageKey);
+  const testing::UpdatePackage package(testing::kBenchRecords, core::Settings{}.packageKey);
+  WindowSession session(
+      [](sim::SimController& sim) { sim.adapter().setReportTime(kUpdateReportTime); });
   session.host.package = package.path().string();
-  session.sim.adapter().setReportTime(kUpdateReportTime);
   for (auto _ : state) {
     GapMeter meter;
     session.update();
-    report(state, meter, session.core.form.log.lines().back() == "Success Update!");
+    report(state, meter, session.lastLine() == "Success Update!");
   }
 }
 BENCHMARK(UpdateOf2048RecordsAt1000Us)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 void EraseOfFiveSeconds(benchmark::State& state) {
-  Session session;
-  const bench::UpdatePackage package(kSmallPackageRecords, session.core.settings.packageKey);
+  const testing::UpdatePackage package(kSmallPackageRecords, core::Settings{}.packageKey);
+  WindowSession session([](sim::SimController& sim) {
+    sim::BootSettings slow;
+    slow.eraseMs = kSlowEraseMs;
+    sim.adapter().servo->bootLoader().setSettings(slow);
+  });
   session.host.package = package.path().string();
-  sim::BootSettings slow;
-  slow.eraseMs = kSlowEraseMs;
-  session.sim.adapter().servo->bootLoader().setSettings(slow);
   for (auto _ : state) {
     GapMeter meter;
     session.update();
-    report(state, meter, session.core.form.log.lines().back() == "Success Update!");
+    report(state, meter, session.lastLine() == "Success Update!");
   }
 }
 BENCHMARK(EraseOfFiveSeconds)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+// The window closes just as a poll tick starts to wait its whole time-out; the program ends
+// once that wait is over.
+void CloseWhileThePollWaits(benchmark::State& state) {
+  for (auto _ : state) {
+    WindowSession session;
+    std::optional<int> status;
+    app::ProgramEnd end(session.window, session.device, session.windowMail, session.core,
+                        [&status](int ended) { status = ended; });
+    session.onDevice<bool>([&session] {
+      session.sim.adapter().setAnswers(false);
+      session.ticks = 0;
+      return true;
+    });
+    GapMeter meter;  // its ticks also wake this loop, to close as soon as a tick starts
+    runUntil([&session] { return session.ticks > 0; });
+    QElapsedTimer sinceClose;
+    sinceClose.start();
+    session.window.close();
+    runUntil([&status] { return status.has_value(); });
+    state.counters["end_ms"] = static_cast<double>(sinceClose.elapsed());
+    state.counters["max_gap_ms"] = meter.maxGapMs();
+  }
+}
+BENCHMARK(CloseWhileThePollWaits)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

@@ -121,7 +121,6 @@ bool FirmwareUpdate::challenge(BootPayload& mask) {
 
 bool FirmwareUpdate::program(const Package& package, const BootPayload& mask) {
   form_.log.append("Update....Don't Remove device!");
-  host_.repaintLog();
   const ProgressShown shown(form_.updateProgress);
   const std::size_t lines = package.lines.size();
   for (std::size_t j = 0; j < lines; ++j) {
@@ -162,7 +161,6 @@ void FirmwareUpdate::showProgress(std::size_t line, std::size_t lines) {
   const auto percent = static_cast<int>(line * 100 / lines);
   form_.log.replaceLast(std::to_string(percent) + "%");
   form_.updateProgress.setPercent(percent);
-  host_.repaintLog();
 }
 
 void FirmwareUpdate::complete(bool adapterSwitched) {

@@ -14,8 +14,9 @@
 #include "firmware/package_reader.h"
 #include "tests/fileio/temporary_folder.h"
 
-namespace servotune::bench {
+namespace servotune::testing {
 
+// The size of the updates the benchmarks time.
 constexpr std::size_t kBenchRecords = 2048;
 
 class UpdatePackage {
@@ -44,4 +45,4 @@ class UpdatePackage {
   fileio::TemporaryFolder folder_;
 };
 
-}  // namespace servotune::bench
+}  // namespace servotune::testing
