@@ -7,7 +7,7 @@
 
 namespace servotune::app {
 
-void watchDevices(core::Core& core, QObject& home, const DeviceThread& thread) {
+void watchDevices(core::Core& core, QObject& home, DeviceThread& thread) {
   auto* pollTimer = new QTimer(&home);
   pollTimer->setObjectName(QString::fromStdString(core.form.pollTimer.objectName()));
   followTimer(core.form.pollTimer, pollTimer);
@@ -27,7 +27,8 @@ void watchDevices(core::Core& core, QObject& home, const DeviceThread& thread) {
                          core.guarded([&controller] { controller.processEvents(); });
                      });
   }
-  QTimer::singleShot(0, &home, [&core, &controller, &thread] {
+  // After what was sent to the thread before, with the hot-plug watch armed already.
+  thread.post([&core, &controller, &thread] {
     if (!thread.stopRequested())
       core.guarded([&controller] { controller.enumerate(); });
   });

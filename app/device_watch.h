@@ -13,6 +13,6 @@
 namespace servotune::app {
 
 // On the device thread; the timer and the notifier hang on home.
-void watchDevices(core::Core& core, QObject& home, const DeviceThread& thread);
+void watchDevices(core::Core& core, QObject& home, DeviceThread& thread);
 
 }  // namespace servotune::app

@@ -66,10 +66,11 @@ void SilentAdapterForTenPollTicks(benchmark::State& state) {
 }
 BENCHMARK(SilentAdapterForTenPollTicks)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
-void UpdateOf2048RecordsAt1000Us(benchmark::State& state) {
-  const testing::UpdatePackage package(testing::kBenchRecords, core::Settings{}.packageKey);
-  WindowSession session(
-      [](sim::SimController& sim) { sim.adapter().setReportTime(kUpdateReportTime); });
+// An update of a package of this many records, once prepare has set the simulator up.
+void timeUpdate(benchmark::State& state, std::size_t records,
+                const std::function<void(sim::SimController&)>& prepare) {
+  const testing::UpdatePackage package(records, core::Settings{}.packageKey);
+  WindowSession session(prepare);
   session.host.package = package.path().string();
   for (auto _ : state) {
     GapMeter meter;
@@ -77,21 +78,19 @@ void UpdateOf2048RecordsAt1000Us(benchmark::State& state) {
     report(state, meter, session.lastLine() == "Success Update!");
   }
 }
+
+void UpdateOf2048RecordsAt1000Us(benchmark::State& state) {
+  timeUpdate(state, testing::kBenchRecords,
+             [](sim::SimController& sim) { sim.adapter().setReportTime(kUpdateReportTime); });
+}
 BENCHMARK(UpdateOf2048RecordsAt1000Us)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 void EraseOfFiveSeconds(benchmark::State& state) {
-  const testing::UpdatePackage package(kSmallPackageRecords, core::Settings{}.packageKey);
-  WindowSession session([](sim::SimController& sim) {
+  timeUpdate(state, kSmallPackageRecords, [](sim::SimController& sim) {
     sim::BootSettings slow;
     slow.eraseMs = kSlowEraseMs;
     sim.adapter().servo->bootLoader().setSettings(slow);
   });
-  session.host.package = package.path().string();
-  for (auto _ : state) {
-    GapMeter meter;
-    session.update();
-    report(state, meter, session.lastLine() == "Success Update!");
-  }
 }
 BENCHMARK(EraseOfFiveSeconds)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
@@ -123,11 +122,5 @@ BENCHMARK(CloseWhileThePollWaits)->Unit(benchmark::kSecond)->UseRealTime()->Iter
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return servotune::bench::runWindowBenchmarks(argc, argv);
 }

@@ -4,6 +4,8 @@
 // device thread, the main window on this one, with the open dialog answered by a package. For
 // the benchmarks that time the window while the device works.
 
+#include <benchmark/benchmark.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
@@ -105,5 +107,17 @@ struct WindowSession {
   std::atomic<int> ticks{0};  // poll ticks, counted on the device thread
   int operationsEnded = 0;
 };
+
+// The main() of a benchmark that drives the window: on Qt's offscreen platform unless
+// QT_QPA_PLATFORM names another.
+inline int runWindowBenchmarks(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
 
 }  // namespace servotune::bench

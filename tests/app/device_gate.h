@@ -8,14 +8,21 @@
 
 namespace servotune::app {
 
-// Holds the device thread inside the adapter's next exchanges until opened: the test meets the
-// window while an operation or a poll tick waits for the device.
+// Holds the device thread inside the adapter's exchanges until opened, from the first whose
+// command the test picks (any, by default): the test meets the window while an operation or a
+// poll tick waits for the device.
 class Gate {
  public:
-  void holdExchanges(WindowRig& rig) {
-    rig.onDevice([this, &rig] {
-      rig.sim.adapter().intercept = [this](const device::Report&) -> std::optional<device::Report> {
+  using Pick = std::function<bool(const device::Report& command)>;
+
+  void holdExchanges(
+      WindowRig& rig, Pick from = [](const device::Report&) { return true; }) {
+    rig.onDevice([this, &rig, from] {
+      rig.sim.adapter().intercept =
+          [this, from](const device::Report& command) -> std::optional<device::Report> {
         std::unique_lock lock(mutex_);
+        if (!reached_ && !from(command))
+          return std::nullopt;
         reached_ = true;
         changed_.notify_all();
         changed_.wait(lock, [this] { return open_; });

@@ -12,8 +12,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include "device/boot_protocol.h"
 #include "tests/app/device_gate.h"
 #include "tests/app/window_fixture.h"
+#include "tests/support/update_package.h"
 
 namespace servotune::app {
 namespace {
@@ -185,6 +187,35 @@ TEST(MainWindow, WhileAnOperationWaitsForTheDeviceTheWindowShowsItAndStaysOpenFo
       EXPECT_TRUE(rig.window->close());
     }
   }
+}
+
+TEST(MainWindow, FollowsAnUpdateThroughItsProgressToItsEnd) {
+  WindowRig rig;
+  rig.attach(ServoFamily::Type3);
+  const testing::UpdatePackage package(16, rig.core.settings.packageKey);
+  rig.onDevice([&rig, &package] {
+    rig.host.openAnswers.push_back(form::FileChoice{package.path().string(), 2});
+  });
+  Gate gate;
+  int programCommands = 0;
+  gate.holdExchanges(rig, [&programCommands](const device::Report& command) {
+    return command[device::kCommandByte] == device::kBootCmdProgram && ++programCommands == 8;
+  });
+  QTest::mouseClick(rig.widget<QAbstractButton>("imgUPF"), Qt::LeftButton);
+  gate.awaitHeld();
+  QApplication::processEvents();
+
+  EXPECT_TRUE(rig.shown("updateProgress"));
+  EXPECT_GT(rig.widget<QProgressBar>("updateProgress")->value(), 0);
+  EXPECT_TRUE(rig.window->log()->toPlainText().endsWith("%"));
+  EXPECT_FALSE(rig.widget<QWidget>("imgUPF")->isEnabled());
+
+  gate.open();
+  rig.settle();
+  EXPECT_TRUE(rig.window->log()->toPlainText().endsWith("Success Update!"));
+  EXPECT_FALSE(rig.shown("updateProgress"));
+  EXPECT_EQ(rig.window->log()->width(), 716);
+  EXPECT_TRUE(rig.widget<QWidget>("imgUPF")->isEnabled());
 }
 
 TEST(MainWindow, ExitAndWebLinksAskTheHost) {

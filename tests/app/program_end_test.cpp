@@ -87,9 +87,7 @@ TEST(ProgramEnd, AStopSignalDuringAnUpdateWaitsForItsEnd) {
 TEST(ProgramEnd, ClosingWhileThePollWaitsEndsOnceThatExchangeIsOver) {
   EndRig rig;
   rig.watchDevices();
-  // The first enumeration, a moment after the watch starts, announces the adapter anew.
-  for (int round = 0; round < 100 && rig.log().size() != 2; ++round)
-    QApplication::processEvents();
+  // The first enumeration announces the adapter anew.
   ASSERT_EQ(rig.log().back(), "Adapter plug-in!");
   rig.tick(2);
   ASSERT_EQ(rig.log().back(), "Servo plug-in!");
