@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "fileio/hex_text.h"
+#include "fileio/text_lines.h"
 #include "firmware/package_lines.h"
 
 namespace servotune::firmware {
@@ -68,11 +69,12 @@ std::uint32_t baseAddress(std::uint8_t type, const std::vector<std::uint8_t>& va
 
 HexReading readIntelHex(std::string_view text) {
   HexReading reading;
-  const std::vector<std::string> lines =
-      splitLines({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  fileio::LineReader lines(
+      textUpToNul({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}));
   std::uint32_t base = 0;
-  for (std::size_t n = 0; n < lines.size(); ++n) {
-    const std::string_view line = trimmed(lines[n]);
+  std::size_t n = 0;
+  for (std::optional<std::string_view> next = lines.next(); next; next = lines.next(), ++n) {
+    const std::string_view line = trimmed(*next);
     auto refuse = [&](const std::string& why) {
       reading.error = "line " + std::to_string(n + 1) + ": " + why;
       return reading;

@@ -8,7 +8,6 @@
 #include "firmware/intel_hex.h"
 #include "firmware/package.h"
 #include "firmware/package_builder.h"
-#include "firmware/package_lines.h"
 #include "fuzz/fuzz_check.h"
 
 using namespace servotune::firmware;
@@ -30,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   const PackageContents contents{{0xA5, 0x0F}, "ST-3015", {{0x00, 0x00}}, reading.records};
   const std::string text = packageText(contents);
-  const PackageParse parse =
-      parsePackage(splitLines({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}));
+  const PackageParse parse = parsePackage(text);
   FUZZ_CHECK(parse.package.has_value());
   FUZZ_CHECK(parse.package->modelTag == "ST-3015");
   return 0;

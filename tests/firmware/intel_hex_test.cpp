@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "fileio/text_lines.h"
 #include "firmware/package.h"
 #include "firmware/package_builder.h"
-#include "firmware/package_lines.h"
 
 namespace servotune::firmware {
 namespace {
@@ -69,21 +69,22 @@ TEST(PackageBuilder, WritesAPackageThatReadsBackWithLongRecordsSplit) {
   contents.records = {{0xFFD0, data}, {0x0100, Bytes{9}}};
   const std::string text = packageText(contents);
 
-  const auto lines = splitLines({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  const auto lines = fileio::splitLines(text);
   EXPECT_EQ(lines.front(), "#A50FST-3015");
   EXPECT_EQ(lines[1], "$0000");
   EXPECT_EQ(lines[2], "$12AB");
   EXPECT_EQ(lines.back(), ":00000001FF");
   EXPECT_NE(text.find("\r\n:0101000009F5\r\n"), std::string::npos);
 
-  const PackageParse parse = parsePackage(lines);
+  const PackageParse parse = parsePackage(text);
   ASSERT_TRUE(parse.package);
   EXPECT_EQ(parse.package->bootIdentity, contents.bootIdentity);
   EXPECT_EQ(parse.package->modelTag, "ST-3015");
   std::vector<std::pair<int, std::size_t>> records;  // address, data bytes
-  for (const PackageLine& line : parse.package->lines) {
-    if (line.record)
-      records.emplace_back((*line.record)[1] << 8 | (*line.record)[2], (*line.record)[0]);
+  for (const PackageStep& step : parse.package->steps) {
+    const auto record = parse.package->record(step);
+    if (!record.empty())
+      records.emplace_back(record[1] << 8 | record[2], record[0]);
   }
   EXPECT_EQ(records, (std::vector<std::pair<int, std::size_t>>{
                          {0xFFD0, 16}, {0xFFE0, 16}, {0xFFF0, 8}, {0x0100, 1}}));
