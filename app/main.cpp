@@ -97,6 +97,17 @@ int runProgram(int argc, char** argv) {
                  "Real time in microseconds that each report to the simulated adapter takes")
       ->check(CLI::Range(0, core::kSimReportUsMax))
       ->needs(simulate);
+  cli.add_option("--sim-erase-ms", options.simEraseMs,
+                 "Real time in milliseconds that the simulated boot loader's erase takes "
+                 "(default 0)")
+      ->check(CLI::Range(0, core::kSimEraseMsMax))
+      ->needs(simulate);
+  cli.add_option("--sim-silent-after", options.simSilentAfterMs,
+                 "The simulated adapter falls silent this many milliseconds after start: it "
+                 "takes every report and answers none")
+      ->type_name("MS")
+      ->check(CLI::NonNegativeNumber)
+      ->needs(simulate);
   cli.add_option("--screenshot", options.screenshot,
                  "Once the servo is identified, click Read, save a PNG picture of the window "
                  "to this file and quit");
