@@ -19,24 +19,12 @@
 #include "core/standard_streams.h"
 #include "device/clock.h"
 #include "fileio/file_size_limit.h"
-#include "sim/sim_state.h"
 
 namespace {
 
 using namespace servotune;
 
 constexpr int kUsageError = 2;
-
-// False, after telling the user why, when the simulated servo could not be kept.
-bool keepSimulatedServo(const app::SimulatorWindow& window, const std::string& dir) {
-  if (dir.empty() || !window.servo())
-    return true;
-  std::string error;
-  if (sim::saveState(*window.servo(), dir, error))
-    return true;
-  QMessageBox::warning(nullptr, core::kApplicationTitle, QString::fromStdString(error));
-  return false;
-}
 
 struct Options : core::DeviceOptions {
   std::string screenshot;  // PNG file for a picture of the window, or empty
@@ -65,10 +53,7 @@ int run(QApplication& application, const Options& options) {
   window.watchDevices();
   if (!options.screenshot.empty())
     app::screenshotWhenRead(core, window, QString::fromStdString(options.screenshot));
-  const int status = application.exec();
-  if (simulatorWindow && !keepSimulatedServo(*simulatorWindow, options.simState))
-    return 1;
-  return status;
+  return application.exec();
 }
 
 // The command line is read before Qt starts, so that --help, --version and a usage error

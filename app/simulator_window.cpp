@@ -82,7 +82,7 @@ void SimulatorWindow::toggleServo() {
     removedServo_ = std::move(socket);
     socket.reset();
   } else {
-    socket = removedServo_ ? std::move(removedServo_) : sim::SimServo::make(family_);
+    socket = removedServo_ ? std::move(removedServo_) : freshServo(family_, sim::BootSettings{});
     removedServo_.reset();
   }
   showState();
@@ -93,15 +93,19 @@ void SimulatorWindow::chooseFamily(device::ServoFamily family) {
     return;
   family_ = family;
   // The fresh servo keeps the boot loader's version and identity that the program was given.
-  sim::SimServo fresh = sim::SimServo::make(family);
-  if (removedServo_)
-    fresh.bootLoader().setSettings(removedServo_->bootLoader().settings());
-  removedServo_ = std::move(fresh);
+  removedServo_ = freshServo(
+      family, removedServo_ ? removedServo_->bootLoader().settings() : sim::BootSettings{});
   showState();
 }
 
-const std::optional<sim::SimServo>& SimulatorWindow::servo() const {
-  return simulator_.adapter().servo ? simulator_.adapter().servo : removedServo_;
+// A new servo takes the place of the one kept between runs, where one is kept.
+sim::SimServo SimulatorWindow::freshServo(device::ServoFamily family,
+                                          const sim::BootSettings& boot) {
+  sim::SimServo fresh = sim::SimServo::make(family);
+  fresh.bootLoader().setSettings(boot);
+  if (simulator_.adapter().servoMemory)
+    fresh.keepIn(simulator_.adapter().servoMemory);
+  return fresh;
 }
 
 void SimulatorWindow::showState() {

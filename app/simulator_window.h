@@ -27,11 +27,10 @@ class SimulatorWindow : public QWidget {
   // loader version and identity; the list is open only while the socket is empty, so that
   // the program sees a removal and a plug-in.
   void chooseFamily(device::ServoFamily family);
-  // The servo in the adapter, or the one last taken out of it.
-  const std::optional<sim::SimServo>& servo() const;
 
  private:
   void showState();
+  sim::SimServo freshServo(device::ServoFamily family, const sim::BootSettings& boot);
 
   sim::SimController& simulator_;
   Guard guard_;

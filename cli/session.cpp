@@ -13,7 +13,6 @@
 #include "device/adapter_link.h"
 #include "device/protocol.h"
 #include "sim/sim_controller.h"
-#include "sim/sim_state.h"
 
 namespace servotune::cli {
 
@@ -60,17 +59,7 @@ Session::~Session() {
 int Session::finish(int status) {
   finished_ = true;
   core_->shutDown();
-  return saveSimulatorState() ? status : 1;
-}
-
-bool Session::saveSimulatorState() {
-  if (simulator_ == nullptr || options_.simState.empty() || !simulator_->adapter().servo)
-    return true;
-  std::string error;
-  if (sim::saveState(*simulator_->adapter().servo, options_.simState, error))
-    return true;
-  std::cerr << error << '\n';
-  return false;
+  return status;
 }
 
 void Session::pumpEvents(int timeoutMs) {

@@ -48,6 +48,8 @@ class SimController : public device::HidController {
   void enumerate() override;
   // Delivers the removal of an adapter that vanished through the Removal fault.
   void processEvents() override;
+  // Tells the user something about the simulator itself, as the program tells its messages.
+  void tell(const std::string& text) { message(text); }
 
  private:
   void plug(std::shared_ptr<Attachment> attachment);
