@@ -75,7 +75,8 @@ bool Session::attach() {
     return false;
   core_->guarded([this] { controller_->enumerate(); });
   const auto deadline = SteadyClock::now() + std::chrono::milliseconds(kAdapterWaitMs);
-  while (!core_->state.adapterConnected) {
+  // The log has said that another program holds the adapter.
+  while (!core_->state.adapterConnected && !core_->adapterLink.waitingForAdapter()) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
     if (left.count() <= 0)
@@ -84,6 +85,8 @@ bool Session::attach() {
   }
   if (core_->state.adapterConnected)
     return true;
+  if (core_->adapterLink.waitingForAdapter())
+    return false;
   char ids[64];
   std::snprintf(ids, sizeof ids, "USB vendor id 0x%04X, product id 0x%04X",
                 device::kAdapterVendorId, device::kAdapterProductId);

@@ -44,7 +44,14 @@ void Core::wireDeviceEvents() {
   cipher.onError = [this](const std::string& caption, const std::string& text) {
     host.showError(caption, text);
   };
-  form.pollTimer.onTimer = [this] { guarded([this] { poll.pollTick(); }); };
+  form.pollTimer.onTimer = [this] {
+    guarded([this] {
+      if (adapterLink.waitingForAdapter())
+        adapterLink.claimAgain();
+      else
+        poll.pollTick();
+    });
+  };
 }
 
 void Core::wireMainWindow() {
