@@ -21,9 +21,14 @@ constexpr mode_t kNewFolderMode = 0777;
 constexpr mode_t kNewFileMode = 0666;
 constexpr int kTemporaryNameAttempts = 100;
 
+// A reason of our own beside the errno values: a FIFO, a device or a socket.
+constexpr int kNotRegularFile = -1;
+
 std::string reasonText(int reason) {
   if (reason == ELOOP)
     return "it is a symbolic link, which is not followed";
+  if (reason == kNotRegularFile)
+    return "it is not a regular file";
   return std::strerror(reason);
 }
 
@@ -146,7 +151,7 @@ int StateFolder::openFile(const std::string& name, int flags, int& reason) const
     return -1;
   }
   if (!S_ISREG(status.st_mode)) {
-    reason = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+    reason = S_ISDIR(status.st_mode) ? EISDIR : kNotRegularFile;
     return -1;
   }
   return file.release();

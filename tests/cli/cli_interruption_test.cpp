@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -129,6 +130,44 @@ TEST(CliInterruption, AServoLeftWithoutFirmwareByAKilledUpdateIsBroughtBackByAno
   const auto found = runArguments(folder, slowServo({"info"}));
   EXPECT_EQ(found.exitCode, 0) << found.err;
   EXPECT_NE(found.out.find("Servo Name: ST-3015"), std::string::npos) << found.out;
+}
+
+// A production run ends once the unit in hand is done on a closed terminal as on Ctrl-C, and
+// when the reader of its unit lines has gone away.
+TEST(CliInterruption, AProductionRunEndsAfterItsUnitOnAHangUpOrAGoneReader) {
+  TemporaryFolder folder;
+  ASSERT_EQ(runArguments(folder, {"--simulate", "type3", "read", "-o", "p.svo"}).exitCode, 0);
+  struct Case {
+    const char* name;
+    int signal;  // 0: the reader of stdout goes away instead
+    int exitCode;
+  };
+  const Case cases[] = {{"a closed terminal", SIGHUP, 0}, {"a reader gone", 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(folder / "log.csv");
+    testing::ProcessRun run;
+    run.arguments = {"--simulate", "type3", "produce", "p.svo",
+                     "--family",   "type3", "--log",   "log.csv"};
+    if (c.signal != 0) {
+      run.interruptWhenOutputHas = "Unit 1:";
+      run.interruptSignal = c.signal;
+    } else {
+      run.closeOutputWhenItHas = "Unit 1:";
+    }
+
+    const auto result = runCli(folder, run);
+
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+    const std::string log = readBytes(folder / "log.csv");
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+    EXPECT_NE(log.find(",written,"), std::string::npos) << log;
+    if (c.signal != 0) {
+      EXPECT_NE(result.out.find("Production run ended: 1 unit, 1 done, 0 failed."),
+                std::string::npos)
+          << result.out;
+    }
+  }
 }
 
 }  // namespace

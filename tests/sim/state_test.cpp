@@ -143,6 +143,25 @@ TEST_F(State, AWriteIsInTheFileAtOnceAndOneThatCannotBeKeptIsRefusedAndTakenBack
   EXPECT_TRUE(servo.acceptWrite(0x200, Bytes{9})) << "memory outside the block is not kept";
 }
 
+// The simulator window swaps a servo of another family into the socket: it takes over the files.
+TEST_F(State, AServoThatTakesAnothersPlaceTakesOverItsFiles) {
+  SimServo first = SimServo::make(ServoFamily::Type3);
+  const auto files = load(first);
+  ASSERT_TRUE(ok) << error;
+  writeBytes(dir() / "firmware-gone", "");
+  SimServo second = SimServo::make(ServoFamily::Legacy);
+  second.bootLoader().flash()[7] = 0xFF;
+
+  ASSERT_TRUE(second.keepIn(files));
+
+  EXPECT_EQ(fileBytes(dir() / "params.bin"), second.factoryBlock());
+  EXPECT_EQ(fileBytes(dir() / "flash.bin"), flashOf(second));
+  EXPECT_FALSE(fs::exists(dir() / "firmware-gone"));
+  writeBytes(dir() / "params.bin", std::string(22, '\x42'));
+  EXPECT_TRUE(second.restoreDefaults());
+  EXPECT_EQ(fileBytes(dir() / "params.bin"), second.factoryBlock()) << "its changes go there";
+}
+
 TEST_F(State, ALinkInPlaceOfAStateFileOrFolderIsNotFollowed) {
   writeBytes(temporary / "elsewhere", "precious");
   fs::create_directories(dir());
@@ -165,6 +184,17 @@ TEST_F(State, ALinkInPlaceOfAStateFileOrFolderIsNotFollowed) {
               std::string::npos)
         << refused.what();
   }
+}
+
+TEST_F(State, AFifoInPlaceOfAStateFileIsRefusedAtOnce) {
+  fs::create_directories(dir());
+  ASSERT_EQ(::mkfifo((dir() / "params.bin").c_str(), 0600), 0);
+  SimServo servo = SimServo::make(ServoFamily::Type3);
+
+  load(servo);
+
+  EXPECT_FALSE(ok);
+  EXPECT_NE(error.find("params.bin: it is not a regular file"), std::string::npos) << error;
 }
 
 TEST_F(State, OneProgramAtATimeHoldsTheFolder) {
