@@ -122,6 +122,10 @@ bool SimAdapter::giveReply(Report& reply) {
   return true;
 }
 
+bool SimAdapter::replyWaiting() const {
+  return !vanished_ && !replies_.empty() && replies_.front().delivery != Delivery::Late;
+}
+
 Report SimAdapter::answer(const Report& command) {
   if (intercept) {
     if (auto replaced = intercept(command))

@@ -72,6 +72,8 @@ class SimAdapter {
   // The device side of the link, used by the controller's device objects.
   bool takeCommand(const device::Report& command);
   bool giveReply(device::Report& reply);
+  // Whether a read now finds a reply, or the failure in its place; a late one is not there yet.
+  bool replyWaiting() const;
   void dropPendingReplies() { replies_.clear(); }
   // A fresh USB link: nothing queued, and an adapter that vanished is back.
   void resetLink();

@@ -37,8 +37,9 @@ using UdevDevicePtr = std::unique_ptr<udev_device, DeviceDeleter>;
 using UdevEnumeratePtr = std::unique_ptr<udev_enumerate, EnumerateDeleter>;
 
 std::string permissionMessage(const std::string& path) {
-  return "No permission to open the HID device " + path + ". Install the udev rule " +
-         kUdevRuleFile + " in /lib/udev/rules.d or /etc/udev/rules.d, run " +
+  return "No permission to open the HID device " + path +
+         ": without the udev rule only root may open it. Install the udev rule " + kUdevRuleFile +
+         " in /lib/udev/rules.d or /etc/udev/rules.d, run " +
          "\"udevadm control --reload && udevadm trigger\" as root, then plug the adapter in "
          "again.";
 }
