@@ -11,6 +11,7 @@
 
 #include "device/hidapi/hid_id.h"
 #include "device/hidapi/hidapi_device.h"
+#include "device/hidapi/utf8_conversions.h"
 #include "device/hidapi/wide_text.h"
 
 namespace servotune::device {
@@ -166,6 +167,7 @@ std::unique_ptr<HidDevice> HidapiController::checkOut(const DeviceInfo& info) {
 std::vector<DeviceListing> HidapiController::listDevices(std::uint16_t vendorId,
                                                          std::uint16_t productId) {
   std::vector<DeviceListing> listings;
+  const Utf8Conversions utf8;
   hid_device_info* found = hid_enumerate(vendorId, productId);
   for (const hid_device_info* device = found; device != nullptr; device = device->next) {
     DeviceInfo info{device->vendor_id, device->product_id, device->path ? device->path : ""};
