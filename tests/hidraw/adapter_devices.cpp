@@ -3,11 +3,9 @@
 #include <umockdev.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <string_view>
 #include <vector>
 
 #include "device/protocol.h"
@@ -126,18 +124,12 @@ AdapterDevices addAdapterDevices(UMockdevTestbed* testbed, const AdapterIdentity
                                  .add("MAJOR", std::to_string(identity.terminalMajor))
                                  .add("MINOR", std::to_string(identity.terminalMinor))
                                  .add("DEVNAME", "/dev/" + nodeName));
-  if (!umockdev_in_mock_environment())
-    announce(testbed, devices, "add");
   return devices;
 }
 
-void announce(UMockdevTestbed* testbed, const AdapterDevices& devices, const char* action) {
-  std::array<const std::string*, 4> order = {&devices.usb, &devices.interface, &devices.hid,
-                                             &devices.hidraw};
-  if (std::string_view(action) == "remove")
-    std::reverse(order.begin(), order.end());
-  for (const std::string* path : order)
-    umockdev_testbed_uevent(testbed, path->c_str(), action);
+void announceRemoval(UMockdevTestbed* testbed, const AdapterDevices& devices) {
+  for (const std::string* path : {&devices.hidraw, &devices.hid, &devices.interface, &devices.usb})
+    umockdev_testbed_uevent(testbed, path->c_str(), "remove");
 }
 
 void removeAdapterDevices(UMockdevTestbed* testbed, const AdapterDevices& devices) {

@@ -33,12 +33,11 @@ struct AdapterDevices {
 // The adapter's report descriptor: vendor page, report ID 4, 63 bytes each way.
 int reportDescriptorSize();
 
-// Adds the devices to the bed with /dev/hidrawN in place before the hidraw device appears, so
-// that a program hearing of it can open it at once. A process under the preload announces each
-// device as it is added; any other has to announce them itself.
+// Adds the devices to the bed, each announced to udev monitors as it comes, with /dev/hidrawN in
+// place before the hidraw device appears, so that a program hearing of it can open it at once.
 AdapterDevices addAdapterDevices(UMockdevTestbed* testbed, const AdapterIdentity& identity);
-// Sends the uevent for each device: "add" parent first, "remove" child first.
-void announce(UMockdevTestbed* testbed, const AdapterDevices& devices, const char* action);
+// Tells udev monitors of the removal of each device, the hidraw device first, as the kernel does.
+void announceRemoval(UMockdevTestbed* testbed, const AdapterDevices& devices);
 // Takes them out of /sys, and the node out of /dev.
 void removeAdapterDevices(UMockdevTestbed* testbed, const AdapterDevices& devices);
 

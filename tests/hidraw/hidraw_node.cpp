@@ -94,7 +94,7 @@ void HidrawNode::unplug() {
     return;
   present_ = false;
   readiness_.hangUp();
-  announce(bed_->testbed, devices_, "remove");
+  announceRemoval(bed_->testbed, devices_);
   removeAdapterDevices(bed_->testbed, devices_);
   umockdev_testbed_detach_ioctl(bed_->testbed, path_.c_str(), nullptr);
 }

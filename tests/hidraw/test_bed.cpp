@@ -11,6 +11,12 @@ namespace servotune::emulation {
 
 TestBed::TestBed() : state_(std::make_shared<BedState>()) {
   state_->testbed = umockdev_testbed_new();
+  // umockdev reaches the bed's /sys through its own preload, and announces each device added only
+  // when this holds; asked once the bed exists, it does under the preload.
+  if (!umockdev_in_mock_environment()) {
+    g_object_unref(state_->testbed);
+    throw std::runtime_error("An emulated adapter needs umockdev's preload (see preload.h)");
+  }
   gchar* root = umockdev_testbed_get_root_dir(state_->testbed);
   root_ = root;
   g_free(root);

@@ -24,7 +24,7 @@ struct BedState;
 class TestBed {
  public:
   // Makes the bed and points this process's UMOCKDEV_DIR at it, for itself and the programs it
-  // starts.
+  // starts. This process must run under the preload; std::runtime_error otherwise.
   TestBed();
   // Unplugs every adapter. The simulated adapters must outlive the bed.
   ~TestBed();
