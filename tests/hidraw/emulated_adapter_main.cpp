@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
       ->check(CLI::Validator(core::simBootVersionProblem, "TEXT"));
   cli.add_option("--sim-boot-id", options.simBootId, "The boot loader's identity")
       ->check(CLI::Validator(core::simBootIdProblem, "HHHH"));
+  cli.footer("PROGRAM [ARGS...] follow the options: the program to run and its arguments.");
   cli.prefix_command();
   try {
     cli.parse(argc, argv);
