@@ -61,7 +61,11 @@ int run(const std::vector<std::string>& command) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::execvp(argv[0], argv.data());
-    std::cerr << "Cannot run " << command.front() << ": " << std::strerror(errno) << '\n';
+    // Another thread may hold a lock of the streams: only system calls until the end.
+    const char* reason = std::strerror(errno);
+    for (const char* part :
+         std::initializer_list<const char*>{"Cannot run ", argv[0], ": ", reason, "\n"})
+      ::write(STDERR_FILENO, part, std::strlen(part));
     ::_exit(kCannotRun);
   }
   programPid = child;

@@ -35,7 +35,7 @@ testing::ProcessResult runProgram(const std::filesystem::path& folder, const std
   testing::ProcessRun run;
   run.arguments = std::move(arguments);
   run.workingFolder = folder;
-  run.unsetVariables = {"LD_PRELOAD", "UMOCKDEV_DIR", "SERVOTUNE_PRELOAD_RESTARTED"};
+  run.unsetVariables = {"LD_PRELOAD", "UMOCKDEV_DIR"};
   return testing::runProcess(program, run);
 }
 

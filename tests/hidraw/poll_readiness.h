@@ -5,7 +5,9 @@
 // side of a pseudo-terminal. One byte waits in the terminal while an input report does, so
 // poll() waits for a report as on hidraw and times out when none comes; closing the terminal
 // hangs up every open file of the node, as a removed device does; and fstat() gives a character
-// device, which udev finds through the node's "dev" attribute.
+// device, which udev finds through the node's "dev" attribute. A process that leads its session
+// and has no controlling terminal would take the terminal as its own when it opens the node, and
+// get SIGHUP at the removal; programs started from a shell, by ctest or by the helper do not.
 
 #include <sys/types.h>
 

@@ -53,8 +53,10 @@ std::string preloadValue() {
 }
 
 void runUnderPreload(char** argv) {
-  if (preloadActive())
+  if (preloadActive()) {
+    ::unsetenv(kRestartedVariable);
     return;
+  }
   if (std::getenv(kRestartedVariable) != nullptr) {
     std::cerr << argv[0] << ": umockdev's " << kPreloadLibrary
               << " does not load; install umockdev (scripts/bootstrap.sh does).\n";

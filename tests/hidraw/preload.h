@@ -13,7 +13,8 @@ bool preloadActive();
 // with AddressSanitizer its runtime stays first, as it must; the preload comes next.
 std::string preloadValue();
 // Starts this program again under the preload, unless it runs under it already. Returns only
-// when it does; ends the process with a message when the preload cannot be had.
+// when it does; ends the process with a message when the preload cannot be had. Call it first
+// thing in main(), before any thread starts.
 void runUnderPreload(char** argv);
 
 }  // namespace servotune::emulation
