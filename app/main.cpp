@@ -16,7 +16,9 @@
 #include "app/theme.h"
 #include "core/core.h"
 #include "core/device_choice.h"
+#include "core/standard_streams.h"
 #include "device/clock.h"
+#include "fileio/file_size_limit.h"
 #include "sim/sim_state.h"
 
 namespace {
@@ -69,11 +71,9 @@ int run(QApplication& application, const Options& options) {
   return status;
 }
 
-}  // namespace
-
 // The command line is read before Qt starts, so that --help, --version and a usage error
 // need no display.
-int main(int argc, char** argv) {
+int runProgram(int argc, char** argv) {
   CLI::App cli{"servotune: configure programmable RC servos through the USB adapter"};
   cli.set_version_flag("--version", std::string("servotune ") + SERVOTUNE_VERSION);
   Options options;
@@ -97,6 +97,17 @@ int main(int argc, char** argv) {
                  "Real time in microseconds that each report to the simulated adapter takes")
       ->check(CLI::Range(0, core::kSimReportUsMax))
       ->needs(simulate);
+  cli.add_option("--sim-erase-ms", options.simEraseMs,
+                 "Real time in milliseconds that the simulated boot loader's erase takes "
+                 "(default 0)")
+      ->check(CLI::Range(0, core::kSimEraseMsMax))
+      ->needs(simulate);
+  cli.add_option("--sim-silent-after", options.simSilentAfterMs,
+                 "The simulated adapter falls silent this many milliseconds after start: it "
+                 "takes every report and answers none")
+      ->type_name("MS")
+      ->check(CLI::NonNegativeNumber)
+      ->needs(simulate);
   cli.add_option("--screenshot", options.screenshot,
                  "Once the servo is identified, click Read, save a PNG picture of the window "
                  "to this file and quit");
@@ -118,4 +129,13 @@ int main(int argc, char** argv) {
     QMessageBox::critical(nullptr, core::kApplicationTitle, QString::fromUtf8(error.what()));
     return 1;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!core::openMissingStandardDescriptors())
+    return 1;
+  fileio::reportFileSizeLimitAsWriteError();
+  return core::finishStandardOutput(runProgram(argc, argv), "servotune");
 }

@@ -1,5 +1,6 @@
 #include "app/simulator_window.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -26,6 +27,7 @@ SimulatorWindow::SimulatorWindow(sim::SimController& simulator, Guard guard, QWi
       adapterButton_(new QPushButton(this)),
       servoButton_(new QPushButton(this)),
       familyList_(new QComboBox(this)),
+      answersBox_(new QCheckBox("Adapter answers", this)),
       status_(new QLabel(this)) {
   setWindowTitle("Simulator");
   setObjectName("Simulator");
@@ -34,6 +36,8 @@ SimulatorWindow::SimulatorWindow(sim::SimController& simulator, Guard guard, QWi
   adapterButton_->setObjectName("adapterButton");
   servoButton_->setObjectName("servoButton");
   familyList_->setObjectName("familyList");
+  answersBox_->setObjectName("answersBox");
+  answersBox_->setToolTip("Untick to make the adapter take every report and answer none");
   status_->setObjectName("status");
 
   for (device::ServoFamily family : kFamilies)
@@ -47,12 +51,17 @@ SimulatorWindow::SimulatorWindow(sim::SimController& simulator, Guard guard, QWi
   auto* familyRow = new QFormLayout;
   familyRow->addRow("Servo family:", familyList_);
   layout->addLayout(familyRow);
+  layout->addWidget(answersBox_);
   layout->addWidget(status_);
 
   connect(adapterButton_, &QPushButton::clicked, this, &SimulatorWindow::toggleAdapter);
   connect(servoButton_, &QPushButton::clicked, this, &SimulatorWindow::toggleServo);
   connect(familyList_, &QComboBox::activated, this,
           [this](int index) { chooseFamily(kFamilies[index]); });
+  connect(answersBox_, &QCheckBox::clicked, this, [this](bool answers) {
+    simulator_.adapter().setAnswers(answers);
+    showState();
+  });
   showState();
 }
 
@@ -103,6 +112,7 @@ void SimulatorWindow::showState() {
   familyList_->setCurrentText(familyText(family_));
   familyList_->setEnabled(!inserted);
   familyList_->setToolTip(inserted ? "Remove the servo to change its family" : QString());
+  answersBox_->setChecked(simulator_.adapter().answers());
   status_->setText(QString("Adapter %1, servo %2")
                        .arg(plugged ? "plugged in" : "unplugged",
                             inserted ? "in the adapter" : "out of the adapter"));

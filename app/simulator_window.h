@@ -1,7 +1,8 @@
 #pragma once
 
 // A small window beside the main one for trying the program without hardware: it plugs and
-// unplugs the virtual adapter, inserts and removes the servo and changes its family.
+// unplugs the virtual adapter, inserts and removes the servo, changes its family and makes the
+// adapter fall silent.
 
 #include <QWidget>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "app/control_bindings.h"
 #include "sim/sim_controller.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -38,6 +40,7 @@ class SimulatorWindow : public QWidget {
   QPushButton* adapterButton_;
   QPushButton* servoButton_;
   QComboBox* familyList_;
+  QCheckBox* answersBox_;
   QLabel* status_;
 };
 

@@ -36,9 +36,10 @@ core::DeviceOptions simulatedType3() {
   return options;
 }
 
-// The device side of a hidraw node, made as --simulate makes its adapter and servo.
+// The device side of a hidraw node, made as --simulate makes its adapter and servo; the node
+// keeps real time itself.
 struct EmulatedType3 {
-  device::SystemClock clock;
+  device::RecordingClock clock;
   core::Devices devices = core::chooseDevices(simulatedType3(), clock);
   emulation::TestBed bed;
   std::string node = bed.plug(devices.simulator->adapter());

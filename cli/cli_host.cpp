@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <fstream>
 #include <iostream>
 #include <string>
+
+#include "cli/terminal_text.h"
 
 namespace servotune::cli {
 
@@ -13,6 +16,18 @@ std::optional<form::FileChoice> take(std::optional<form::FileChoice>& answer) {
   answer.reset();
   return given;
 }
+
+// The question goes to the terminal itself, not to a standard output that may be redirected
+// to a file, where the user would never see what the program waits for.
+bool askOnTheTerminal(const std::string& question) {
+  std::ofstream terminal("/dev/tty");
+  std::ostream& asked = terminal.is_open() ? terminal : std::cerr;
+  asked << question << " [y/N] " << std::flush;
+  std::string answer;
+  std::getline(std::cin, answer);
+  return answer == "y" || answer == "Y" || answer == "yes";
+}
+
 }  // namespace
 
 std::optional<form::FileChoice> CliHost::openFile(const std::string&, int) {
@@ -24,13 +39,11 @@ std::optional<form::FileChoice> CliHost::saveFile(const std::string&, int) {
 }
 
 bool CliHost::confirm(const std::string& question, form::DialogOffset) {
-  if (!confirmAnswer && askOnTerminal && ::isatty(STDIN_FILENO) == 1) {
-    std::cout << question << " [y/N] " << std::flush;
-    std::string answer;
-    std::getline(std::cin, answer);
-    return answer == "y" || answer == "Y" || answer == "yes";
-  }
-  std::cout << question << (confirmAnswer ? " yes" : " no") << '\n';
+  // The question names the package's model tag, which may hold any bytes.
+  const std::string shown = terminalText(question);
+  if (!confirmAnswer && askOnTerminal && ::isatty(STDIN_FILENO) == 1)
+    return askOnTheTerminal(shown);
+  std::cout << shown << (confirmAnswer ? " yes" : " no") << '\n';
   return confirmAnswer;
 }
 

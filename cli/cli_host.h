@@ -24,7 +24,8 @@ class CliHost : public form::Host {
   std::optional<form::FileChoice> nextSave;
   bool confirmAnswer = false;
   bool shift = false;  // the service-image commands hold Shift
-  // Without confirmAnswer, a question is put to the user when standard input is a terminal.
+  // Without confirmAnswer, a question is put to the user on the terminal when standard input is
+  // one.
   bool askOnTerminal = false;
   bool errorShown = false;
 };

@@ -3,6 +3,7 @@
 
 #include "cli/button_actions.h"
 #include "cli/commands.h"
+#include "cli/input_clash.h"
 #include "cli/servo_backup.h"
 #include "cli/session.h"
 #include "firmware/firmware_update.h"
@@ -58,6 +59,10 @@ void addFlashCommand(CLI::App& app, GlobalOptions& options) {
                    "written refuses the update")
       ->check(CLI::Validator(backupPathProblem, "FILE"));
   command->callback([&options, flash] {
+    refuseInputClash({{"the package", flash->package}},
+                     {{"the backup", flash->backup},
+                      {"the backup's service image",
+                       flash->backup.empty() ? "" : backupImagePath(flash->backup).string()}});
     Session session(options);
     endCommand(session.finish(runFlash(session, *flash)));
   });

@@ -50,6 +50,18 @@ void addGlobalOptions(CLI::App& app, GlobalOptions& options) {
       ->check(CLI::Range(0, core::kSimReportUsMax))
       ->needs(simulate)
       ->group(kGroup);
+  app.add_option("--sim-erase-ms", options.simEraseMs,
+                 "Real time in milliseconds that the virtual boot loader's erase takes (default 0)")
+      ->check(CLI::Range(0, core::kSimEraseMsMax))
+      ->needs(simulate)
+      ->group(kGroup);
+  app.add_option("--sim-silent-after", options.simSilentAfterMs,
+                 "The virtual adapter falls silent this many milliseconds after start: it takes "
+                 "every report and answers none")
+      ->type_name("MS")
+      ->check(CLI::NonNegativeNumber)
+      ->needs(simulate)
+      ->group(kGroup);
 }
 
 }  // namespace servotune::cli

@@ -38,6 +38,13 @@ int importImage(Session& session, const ImportOptions& import) {
   if (!attachServo(session))
     return kFailed;
   core::Core& core = session.core();
+  // An image may name fewer bytes than the block holds: the others keep the servo's own values,
+  // not the zeros a new process starts with.
+  if (core.state.family != device::ServoFamily::None &&
+      !core.parameters.readBlock(core.state.workingBlock)) {
+    std::cerr << "Cannot read the servo's parameters; nothing was written.\n";
+    return kFailed;
+  }
   session.host().nextOpen = form::FileChoice{import.file, files::kImageOpenFilterIndex};
   if (!runWithShift(core, session.host(), core.form.writeButton, "Success write parameter!"))
     return kFailed;

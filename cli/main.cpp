@@ -3,16 +3,20 @@
 #include <stdexcept>
 
 #include "cli/commands.h"
+#include "cli/stop_signals.h"
+#include "core/standard_streams.h"
+#include "fileio/file_size_limit.h"
 
 namespace {
+
 constexpr int kUsageError = 2;
 constexpr int kFailure = 1;
-}  // namespace
+constexpr const char* kProgram = "servotune-cli";
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   using namespace servotune::cli;
   CLI::App app{"servotune-cli: configure programmable RC servos through the USB adapter"};
-  app.set_version_flag("--version", std::string("servotune-cli ") + SERVOTUNE_VERSION);
+  app.set_version_flag("--version", std::string(kProgram) + " " + SERVOTUNE_VERSION);
   GlobalOptions options;
   addGlobalOptions(app, options);
   // A command hands the options it does not know to the program, so that the global options
@@ -39,4 +43,14 @@ int main(int argc, char** argv) {
     return kFailure;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!servotune::core::openMissingStandardDescriptors())
+    return kFailure;
+  servotune::fileio::reportFileSizeLimitAsWriteError();
+  servotune::cli::watchStopSignals();
+  return servotune::core::finishStandardOutput(run(argc, argv), kProgram);
 }

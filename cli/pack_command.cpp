@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/input_clash.h"
 #include "core/settings.h"
 #include "crypto/xaes.h"
 #include "fileio/hex_text.h"
@@ -112,7 +113,10 @@ void addPackCommand(CLI::App& app) {
                    "An erase directive's two bytes, 4 hex digits; repeat for more (default 0000)")
       ->check(CLI::Validator(twoBytesProblem, "HHHH"));
   command->add_option("-o,--output", pack->output, "The package file to write")->required();
-  command->callback([pack] { endCommand(runPack(*pack)); });
+  command->callback([pack] {
+    refuseInputClash({{"the Intel HEX file", pack->hexFile}}, {{"the package", pack->output}});
+    endCommand(runPack(*pack));
+  });
 }
 
 }  // namespace servotune::cli

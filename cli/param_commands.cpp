@@ -136,6 +136,17 @@ void printStoredValues(const core::Core& saved, const std::vector<Asked>& asked)
   }
 }
 
+// A setting's rule may change other keys (FUTABA SR halves the travel): each is told.
+void printRuleChanges(const std::string& setting, const std::string& key,
+                      const nlohmann::ordered_json& before, const nlohmann::ordered_json& after) {
+  for (const auto& [other, value] : after.items()) {
+    if (other != key && before[other] != value) {
+      std::cerr << setting << " also changed " << other << ": " << before[other].dump() << " -> "
+                << value.dump() << '\n';
+    }
+  }
+}
+
 int runSet(const FileOptions& set) {
   FileSession session(set.family);
   if (!session.open(set.file))
@@ -143,15 +154,16 @@ int runSet(const FileOptions& set) {
   core::Core& core = session.core();
   std::vector<Asked> asked;
   for (const std::string& setting : set.settings) {
+    const nlohmann::ordered_json before = editorValues(core.editor, core.state.family);
     const std::string refused = applySetting(core.editor, core.state.family, setting);
     if (!refused.empty()) {
       std::cerr << refused << "; nothing was written.\n";
       return kUsage;
     }
-    const std::size_t equals = setting.find('=');
-    const std::string key = setting.substr(0, equals);
-    asked.push_back(
-        {key, setting.substr(equals + 1), editorValues(core.editor, core.state.family)[key]});
+    const std::string key = setting.substr(0, setting.find('='));
+    const nlohmann::ordered_json after = editorValues(core.editor, core.state.family);
+    printRuleChanges(setting, key, before, after);
+    asked.push_back({key, setting.substr(key.size() + 1), after[key]});
   }
   const std::string& output = set.output.empty() ? set.file : set.output;
   if (!saveTo(core, session.host(), output))

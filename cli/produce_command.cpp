@@ -1,8 +1,5 @@
-#include <signal.h>
-
 #include <csignal>
 #include <ctime>
-#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -10,60 +7,17 @@
 
 #include "cli/commands.h"
 #include "cli/file_session.h"
+#include "cli/input_clash.h"
 #include "cli/production_log.h"
 #include "cli/production_run.h"
 #include "cli/session.h"
+#include "cli/stop_signals.h"
 
 namespace servotune::cli {
 
 namespace {
 
 constexpr int kFailed = 1;
-
-volatile std::sig_atomic_t stopSignalled = 0;
-
-extern "C" void onStopSignal(int) {
-  stopSignalled = 1;
-}
-
-// Ctrl-C and SIGTERM end the run after the step in progress. They are held back while the
-// servo is talked to, so that no exchange breaks off halfway, and let through while the run
-// waits for the next poll tick.
-class StopSignals {
- public:
-  StopSignals() {
-    sigemptyset(&signals_);
-    sigaddset(&signals_, SIGINT);
-    sigaddset(&signals_, SIGTERM);
-    struct sigaction action {};
-    action.sa_handler = onStopSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;
-    ::sigaction(SIGINT, &action, &previousInterrupt_);
-    ::sigaction(SIGTERM, &action, &previousTerminate_);
-    ::sigprocmask(SIG_BLOCK, &signals_, &previousMask_);
-  }
-  StopSignals(const StopSignals&) = delete;
-  StopSignals& operator=(const StopSignals&) = delete;
-  // A signal held back until now reaches this handler still, and only sets the flag.
-  ~StopSignals() {
-    ::sigprocmask(SIG_SETMASK, &previousMask_, nullptr);
-    ::sigaction(SIGINT, &previousInterrupt_, nullptr);
-    ::sigaction(SIGTERM, &previousTerminate_, nullptr);
-  }
-
-  void letThrough(const std::function<void()>& wait) {
-    ::sigprocmask(SIG_UNBLOCK, &signals_, nullptr);
-    wait();
-    ::sigprocmask(SIG_BLOCK, &signals_, nullptr);
-  }
-
- private:
-  sigset_t signals_{};
-  sigset_t previousMask_{};
-  struct sigaction previousInterrupt_ {};
-  struct sigaction previousTerminate_ {};
-};
 
 struct ProduceOptions {
   std::string profile;
@@ -90,12 +44,15 @@ int produce(const GlobalOptions& options, const ProduceOptions& produce) {
     return session.finish(kFailed);
   std::cerr << "Production run of " << produce.profile
             << ": plug in one servo after another; Ctrl-C ends the run.\n";
-  StopSignals signals;
+  // Ctrl-C, SIGTERM and a closed terminal end the run once the unit in hand is done, and so
+  // does a reader of the unit lines that has gone away.
+  requestStopOnSignal();
+  std::signal(SIGPIPE, SIG_IGN);
   ProductionRun run(session.core(), session.host(), profile, produce.verify, log ? &*log : nullptr,
                     std::cout);
-  const ProductionBench bench{
-      [&] { signals.letThrough([&] { session.waitForEvents(form::kPollIntervalMs); }); },
-      [] { return stopSignalled != 0; }, [] { return localTimeText(std::time(nullptr)); }};
+  const ProductionBench bench{[&] { session.waitForEvents(form::kPollIntervalMs); },
+                              [] { return stopRequested() || !std::cout; },
+                              [] { return localTimeText(std::time(nullptr)); }};
   return session.finish(run.run(bench));
 }
 
@@ -119,7 +76,11 @@ void addProduceCommand(CLI::App& app, GlobalOptions& options) {
   command->footer(
       "Each unit prints one line. The exit status is 0 when no unit failed (a servo of "
       "another family, a failed write or verify), else 1.");
-  command->callback([&options, produceOptions] { endCommand(produce(options, *produceOptions)); });
+  command->callback([&options, produceOptions] {
+    refuseInputClash({{"the profile", produceOptions->profile}},
+                     {{"the log", produceOptions->log}});
+    endCommand(produce(options, *produceOptions));
+  });
 }
 
 }  // namespace servotune::cli

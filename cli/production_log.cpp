@@ -41,7 +41,7 @@ std::string csvRow(const UnitRecord& record) {
 std::optional<ProductionLog> ProductionLog::open(const std::filesystem::path& path,
                                                  std::string& error) {
   fileio::AppendingFile file(path);
-  if (file.isOpen() && (!file.wasEmpty() || file.append(kProductionLogHeader)))
+  if (file.isOpen() && file.startWith(kProductionLogHeader))
     return ProductionLog(path, std::move(file));
   error = "Cannot write the log " + path.string() + ": " + file.error();
   return std::nullopt;

@@ -39,7 +39,7 @@ class Session {
   // Runs poll ticks back to back, without the window's 300 ms timer, until a servo is
   // identified or a whole probe cycle (two completed ticks in a row) found none.
   bool waitForServo();
-  // Waits up to timeoutMs for hot-plug events and handles them; a signal ends the wait early.
+  // Waits up to timeoutMs for hot-plug events and handles them.
   void waitForEvents(int timeoutMs) { pumpEvents(timeoutMs); }
   // Gives the adapter back and keeps the simulated servo; returns status, or 1 when the
   // simulated servo could not be kept. The destructor does the same when it was not called.

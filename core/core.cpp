@@ -1,5 +1,6 @@
 #include "core/core.h"
 
+#include "core/servo_change.h"
 #include "form/framework_error.h"
 
 namespace servotune::core {
@@ -64,14 +65,23 @@ void Core::wireParameters() {
     return serviceImage.importInto(block);
   };
   form.readButton.onClick = [this] { guarded([this] { parameters.read(); }); };
-  form.writeButton.onClick = [this] { guarded([this] { parameters.write(); }); };
-  form.defaultButton.onClick = [this] { guarded([this] { parameters.restoreDefaults(); }); };
+  form.writeButton.onClick = [this] {
+    const ServoChange change;
+    guarded([this] { parameters.write(); });
+  };
+  form.defaultButton.onClick = [this] {
+    const ServoChange change;
+    guarded([this] { parameters.restoreDefaults(); });
+  };
   form.openButton.onClick = [this] { guarded([this] { parameterFiles.open(); }); };
   form.saveButton.onClick = [this] { guarded([this] { parameterFiles.save(); }); };
 }
 
 void Core::wireFirmware() {
-  form.firmwareButton.onClick = [this] { guarded([this] { firmwareUpdate.run(); }); };
+  form.firmwareButton.onClick = [this] {
+    const ServoChange change;
+    guarded([this] { firmwareUpdate.run(); });
+  };
 }
 
 void Core::start() {

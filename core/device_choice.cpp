@@ -28,6 +28,11 @@ sim::BootSettings bootSettings(const DeviceOptions& options) {
       throw std::runtime_error("--sim-boot-id: " + simBootIdProblem(options.simBootId));
     settings.identity = *identity;
   }
+  if (options.simEraseMs < 0 || options.simEraseMs > kSimEraseMsMax) {
+    throw std::runtime_error("--sim-erase-ms: " + std::to_string(options.simEraseMs) +
+                             " is not from 0 to " + std::to_string(kSimEraseMsMax));
+  }
+  settings.eraseMs = options.simEraseMs;
   return settings;
 }
 
@@ -37,6 +42,13 @@ std::chrono::microseconds reportTime(const DeviceOptions& options) {
                              " is not from 0 to " + std::to_string(kSimReportUsMax));
   }
   return std::chrono::microseconds(options.simReportUs);
+}
+
+std::chrono::milliseconds silentAfter(const DeviceOptions& options) {
+  if (options.simSilentAfterMs < 0)
+    throw std::runtime_error("--sim-silent-after: " + std::to_string(options.simSilentAfterMs) +
+                             " is negative");
+  return std::chrono::milliseconds(options.simSilentAfterMs);
 }
 
 device::ServoFamily familyNamed(const std::string& name) {
@@ -52,8 +64,11 @@ std::unique_ptr<sim::SimController> makeSimulator(const DeviceOptions& options,
   const device::ServoFamily family = familyNamed(options.simulate);
   const sim::BootSettings boot = bootSettings(options);
   auto simulator = std::make_unique<sim::SimController>(clock);
-  simulator->adapter().setReportTime(reportTime(options));
-  simulator->secondAdapter().setReportTime(reportTime(options));
+  for (sim::SimAdapter* adapter : {&simulator->adapter(), &simulator->secondAdapter()}) {
+    adapter->setReportTime(reportTime(options));
+    if (options.simSilentAfterMs != kNeverSilent)
+      adapter->silenceAfter(silentAfter(options));
+  }
   if (family != device::ServoFamily::None) {
     sim::SimServo servo = sim::SimServo::make(family);
     servo.bootLoader().setSettings(boot);

@@ -15,6 +15,8 @@ class SimController;
 
 namespace servotune::core {
 
+constexpr int kNeverSilent = -1;
+
 struct DeviceOptions {
   std::string simulate;  // empty: real hardware
   std::string simState;  // directory keeping the simulated servo's memory, or empty
@@ -25,6 +27,10 @@ struct DeviceOptions {
   std::string simBootId;
   // Real time each simulated report takes, in microseconds.
   int simReportUs = 0;
+  // Real time the simulated boot loader's erase takes, in milliseconds.
+  int simEraseMs = 0;
+  // The simulated adapters fall silent this many milliseconds after start; kNeverSilent: never.
+  int simSilentAfterMs = kNeverSilent;
 
   // The path or serial number of the adapter to use; empty: the first.
   std::string adapter = {};
@@ -33,6 +39,7 @@ struct DeviceOptions {
 };
 
 constexpr int kSimReportUsMax = 100000;
+constexpr int kSimEraseMsMax = 60000;
 
 // Why a text cannot be the simulated boot loader's version text (4 printable ASCII
 // characters) or boot identity (4 hex digits); empty when it can.

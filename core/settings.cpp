@@ -19,14 +19,20 @@ void readInto(std::string& value, const char* variable) {
     value = text;
 }
 
+// An empty key is malformed, not unset: it often comes from a shell variable that was never set,
+// and the built-in key in its place would go unnoticed.
 void readKeyInto(CipherKey& key, const char* variable) {
-  if (const char* text = environmentValue(variable))
+  if (const char* text = std::getenv(variable))
     key = parseKey(variable, text);
 }
 
 }  // namespace
 
 CipherKey parseKey(const char* variable, const std::string& text) {
+  if (text.empty())
+    throw SettingsError(std::string(variable) +
+                        " is empty: give 32 hexadecimal digits (a 16-byte key), or unset it for "
+                        "the built-in key");
   const auto key = fileio::bytesFromHex<std::tuple_size_v<CipherKey>>(text);
   if (!key)
     throw SettingsError(std::string(variable) + " must be 32 hexadecimal digits (a 16-byte key)");

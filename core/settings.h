@@ -32,7 +32,7 @@ struct Settings {
 
   // SERVOTUNE_WEBSITE_URL, SERVOTUNE_WEBSITE_URL_ALT, SERVOTUNE_SOCIAL_URL, and the keys
   // SERVOTUNE_IMAGE_KEY and SERVOTUNE_PACKAGE_KEY as 32 hex digits. Throws SettingsError for a
-  // key that is not 32 hex digits.
+  // key that is set but not 32 hex digits, an empty one included.
   static Settings fromEnvironment();
 };
 

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <limits>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "crypto/xaes.h"
 #include "fileio/regular_file.h"
 #include "fileio/replacing_file.h"
+#include "fileio/same_file.h"
 
 namespace servotune::crypto {
 namespace {
@@ -22,12 +22,6 @@ namespace {
 // Data moves through the cipher this many bytes at a time; a whole number of blocks.
 constexpr std::size_t kChunkSizeBytes = 64 * 1024;
 static_assert(kChunkSizeBytes % kAesBlockSizeBytes == 0);
-
-// Writing a container over its own source is refused: the source must stay as it is.
-bool sameFile(const char* source, const char* target) {
-  std::error_code error;
-  return std::filesystem::equivalent(source, target, error);
-}
 
 // Encrypts the rest of source in CBC from the container's initial chain block.
 bool encryptData(std::FILE* source, std::FILE* target, std::int64_t plainLength,
@@ -101,7 +95,8 @@ bool TXAes::AESEncFile(const char* source, const char* target, const std::uint8_
   if (plainLength < 0 || plainLength > std::numeric_limits<std::int32_t>::max()) {
     return false;
   }
-  if (sameFile(source, target)) {
+  // Writing a container over its own source is refused: the source must stay as it is.
+  if (fileio::namesSameFile(source, target)) {
     return false;
   }
   fileio::ReplacingFile out(target);
@@ -126,7 +121,7 @@ int TXAes::AESDecFile(const char* source, const char* target, const std::uint8_t
   if (!in) {
     return 0;
   }
-  if (sameFile(source, target)) {
+  if (fileio::namesSameFile(source, target)) {
     return 0;
   }
   fileio::ReplacingFile out(target);

@@ -40,6 +40,9 @@ constexpr std::uint8_t kBootEraseDone = 0x55;
 
 // Pause after the enter command while the boot loader starts; the only pause of an update.
 constexpr int kBootEnterPauseMs = 5;
+// An erase clears the servo's whole flash before it answers, which may take seconds; every other
+// reply keeps the usual time-out.
+constexpr int kBootEraseReplyTimeoutMs = 30000;
 
 // Record payload, unmasked: the mark, the byte count LL, the address (high byte first), the
 // record type, then as many data bytes as fit in the payload.

@@ -18,9 +18,9 @@ bool Transport::send(const Report& command) {
   return adapter->writeReport(command);
 }
 
-bool Transport::receive(Report& reply) {
+bool Transport::receive(Report& reply, int timeoutMs) {
   HidDevice* adapter = state_.adapter.get();
-  return adapter != nullptr && adapter->readReport(reply, kReportReadTimeoutMs);
+  return adapter != nullptr && adapter->readReport(reply, timeoutMs);
 }
 
 bool Transport::chunkExchange(std::uint8_t command, std::uint16_t address, std::size_t chunk) {

@@ -22,9 +22,10 @@ class Transport {
                    const std::uint8_t* data);
   // One raw exchange with the held adapter: drops stale input, writes, reads with time-out.
   bool exchange(const Report& command, Report& reply);
-  // The two halves of an exchange, for a device that needs a pause between them.
+  // The two halves of an exchange, for a device that needs a pause between them, or longer than
+  // the usual time-out for its reply.
   bool send(const Report& command);
-  bool receive(Report& reply);
+  bool receive(Report& reply, int timeoutMs = kReportReadTimeoutMs);
 
  private:
   bool chunkExchange(std::uint8_t command, std::uint16_t address, std::size_t chunk);

@@ -1,18 +1,27 @@
 #include "fileio/appending_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <utility>
+
+#include "fileio/followed_link.h"
 
 namespace servotune::fileio {
 
 AppendingFile::AppendingFile(const std::filesystem::path& path) {
-  // Without O_NONBLOCK, opening a FIFO waits for a reader that may never come.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  const std::optional<std::filesystem::path> followed = followedTarget(path, error_);
+  if (!followed)
+    return;
+  // Without O_NONBLOCK, opening a FIFO waits for a reader that may never come. The links were
+  // followed above, under our rule; a link that turned up since is not followed.
+  const int fd = ::open(followed->c_str(),
+                        O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) {
     error_ = errno == EISDIR ? "it is a folder" : std::strerror(errno);
     return;
@@ -25,17 +34,39 @@ AppendingFile::AppendingFile(const std::filesystem::path& path) {
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   fd_ = fd;
-  wasEmpty_ = status.st_size == 0;
 }
 
 AppendingFile::AppendingFile(AppendingFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      wasEmpty_(other.wasEmpty_),
-      error_(std::move(other.error_)) {}
+    : fd_(std::exchange(other.fd_, -1)), error_(std::move(other.error_)) {}
 
 AppendingFile::~AppendingFile() {
   if (fd_ >= 0)
     ::close(fd_);
+}
+
+bool AppendingFile::startWith(std::string_view header) {
+  if (fd_ < 0) {
+    error_ = "it is not open";
+    return false;
+  }
+  int locked = -1;
+  do {
+    locked = ::flock(fd_, LOCK_EX);
+  } while (locked != 0 && errno == EINTR);
+  if (locked != 0) {
+    error_ = std::strerror(errno);
+    return false;
+  }
+  struct stat status {};
+  bool written = true;
+  if (::fstat(fd_, &status) != 0) {
+    error_ = std::strerror(errno);
+    written = false;
+  } else if (status.st_size == 0) {
+    written = append(header);
+  }
+  ::flock(fd_, LOCK_UN);
+  return written;
 }
 
 bool AppendingFile::append(std::string_view record) {

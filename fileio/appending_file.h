@@ -13,7 +13,7 @@ namespace servotune::fileio {
 class AppendingFile {
  public:
   // Opens the file for appending, creating it when it is missing; check isOpen(). A FIFO, a
-  // device or a folder is refused at once.
+  // device or a folder is refused at once; a symbolic link is followed as followedTarget() says.
   explicit AppendingFile(const std::filesystem::path& path);
   AppendingFile(const AppendingFile&) = delete;
   AppendingFile& operator=(const AppendingFile&) = delete;
@@ -22,8 +22,9 @@ class AppendingFile {
   ~AppendingFile();
 
   bool isOpen() const { return fd_ >= 0; }
-  // True when the file held nothing as it was opened.
-  bool wasEmpty() const { return wasEmpty_; }
+  // Appends header when the file is empty. The test and the write happen under an exclusive lock,
+  // so that of several processes starting on one new file, only the first writes it.
+  bool startWith(std::string_view header);
   // Appends the record whole with one write; false, with error(), when not all of it went out.
   bool append(std::string_view record);
   // Why the file could not be opened or the last record not appended.
@@ -31,7 +32,6 @@ class AppendingFile {
 
  private:
   int fd_ = -1;
-  bool wasEmpty_ = false;
   std::string error_;
 };
 

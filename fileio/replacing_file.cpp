@@ -6,7 +6,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <system_error>
+
+#include "fileio/followed_link.h"
 
 namespace servotune::fileio {
 namespace {
@@ -20,16 +23,8 @@ mode_t newFileMode() {
   return 0666 & ~mask;
 }
 
-// A symbolic link is followed so that the file it names is replaced and the link kept.
-fs::path resolvedTarget(const fs::path& target) {
-  std::error_code error;
-  if (fs::is_symlink(fs::symlink_status(target, error))) {
-    const fs::path resolved = fs::weakly_canonical(target, error);
-    if (!error)
-      return resolved;
-  }
-  return target;
-}
+// Short whatever the target's name, so that a name as long as the folder allows can be saved.
+constexpr const char* kTemporaryName = ".servotune.XXXXXX";
 
 void syncFolder(const fs::path& folder) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -41,14 +36,23 @@ void syncFolder(const fs::path& folder) {
 
 }  // namespace
 
-ReplacingFile::ReplacingFile(const fs::path& target) : target_(resolvedTarget(target)) {
+ReplacingFile::ReplacingFile(const fs::path& target) {
+  const std::optional<fs::path> followed = followedTarget(target, error_);
+  if (!followed)
+    return;
+  target_ = *followed;
   std::error_code code;
   const fs::file_status status = fs::status(target_, code);
   if (fs::exists(status) && !fs::is_regular_file(status)) {
     fail("it is not a regular file");
     return;
   }
-  std::string pattern = (target_.parent_path() / ("." + target_.filename().string() + ".XXXXXX"));
+  // A file the user may not write is refused, as opening it for writing would be.
+  if (fs::exists(status) && ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
+    fail(std::strerror(errno));
+    return;
+  }
+  std::string pattern = target_.parent_path() / kTemporaryName;
   // mkstemp creates the file exclusively with mode 0600, so no one else can plant or read it.
   const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) {

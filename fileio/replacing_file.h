@@ -14,8 +14,9 @@ namespace servotune::fileio {
 
 class ReplacingFile {
  public:
-  // Creates the temporary file; check isOpen(). A target that is a symbolic link is followed,
-  // so the file it points to is replaced and the link stays.
+  // Creates the temporary file; check isOpen(). A target that is a symbolic link is followed as
+  // followedTarget() says, so the file it points to is replaced (or made) and the link stays. A
+  // target the user may not write is refused.
   explicit ReplacingFile(const std::filesystem::path& target);
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;

@@ -41,7 +41,7 @@ void ParameterFiles::openFile(const std::string& path) {
 void ParameterFiles::saveFile(const std::string& path) {
   fileio::ReplacingFile file(path);
   if (!file.isOpen())
-    throw form::FrameworkError("Cannot create file " + path);
+    throw form::FrameworkError("Cannot create file " + path + ": " + file.error());
   // A type-2 servo or no servo has no encoder: the file becomes empty.
   const std::size_t bytes =
       codec_.encode(state_.family, state_.workingBlock) ? params::blockBytes(state_.family) : 0;

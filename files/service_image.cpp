@@ -42,9 +42,9 @@ void ServiceImage::exportValues(std::span<const std::uint8_t> values) {
     return;
   fileio::ReplacingFile file(choice->path);
   if (!file.isOpen())
-    throw form::FrameworkError("Cannot create file " + choice->path);
+    throw form::FrameworkError("Cannot create file " + choice->path + ": " + file.error());
   if (!file.write(*image) || !file.commit())
-    throw form::FrameworkError("Cannot write file " + choice->path);
+    throw form::FrameworkError("Cannot write file " + choice->path + ": " + file.error());
 }
 
 bool ServiceImage::importInto(std::span<std::uint8_t> block) {

@@ -19,9 +19,9 @@ bool BootLink::send(std::uint8_t code, std::span<const std::uint8_t> payload) {
   return transport_.send(command);
 }
 
-bool BootLink::receive(std::span<std::uint8_t> reply) {
+bool BootLink::receive(std::span<std::uint8_t> reply, int timeoutMs) {
   Report report{};
-  if (!state_.adapterConnected || !transport_.receive(report) ||
+  if (!state_.adapterConnected || !transport_.receive(report, timeoutMs) ||
       report[device::kReplyAckByte] == 0 || report[device::kReplyStatusByte] != 0)
     return false;
   std::copy_n(report.begin() + device::kDataOffset, reply.size(), reply.begin());
@@ -39,9 +39,9 @@ std::optional<EnterReply> BootLink::enter() {
   return reply;
 }
 
-bool BootLink::command(std::uint8_t code, const BootPayload& payload,
-                       std::span<std::uint8_t> reply) {
-  return send(code, payload) && receive(reply);
+bool BootLink::command(std::uint8_t code, const BootPayload& payload, std::span<std::uint8_t> reply,
+                       int replyTimeoutMs) {
+  return send(code, payload) && receive(reply, replyTimeoutMs);
 }
 
 void BootLink::leave() {

@@ -28,8 +28,10 @@ class BootLink {
   // boot identity. Nothing when no valid reply came.
   std::optional<EnterReply> enter();
   // One command with a 22-byte payload; fills reply with the start of the reply's payload.
-  // False, and reply as it was, when nothing was sent or no valid reply came.
-  bool command(std::uint8_t code, const BootPayload& payload, std::span<std::uint8_t> reply);
+  // False, and reply as it was, when nothing was sent or no valid reply came within
+  // replyTimeoutMs.
+  bool command(std::uint8_t code, const BootPayload& payload, std::span<std::uint8_t> reply,
+               int replyTimeoutMs = device::kReportReadTimeoutMs);
   // The leave command with its guard; its one-byte reply is read and not looked at.
   void leave();
   // The adapter mode command (only its first three bytes set); the reply is not looked at.
@@ -37,7 +39,7 @@ class BootLink {
 
  private:
   bool send(std::uint8_t code, std::span<const std::uint8_t> payload);
-  bool receive(std::span<std::uint8_t> reply);
+  bool receive(std::span<std::uint8_t> reply, int timeoutMs = device::kReportReadTimeoutMs);
 
   device::ProgramState& state_;
   device::Transport& transport_;

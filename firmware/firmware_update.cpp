@@ -138,7 +138,7 @@ bool FirmwareUpdate::program(const Package& package, const BootPayload& mask) {
 bool FirmwareUpdate::erase(const EraseBytes& bytes, const BootPayload& mask) {
   std::uint8_t reply = 0;
   if (boot_.command(device::kBootCmdProgram, masked(erasePayload(bytes, random_), mask),
-                    {&reply, 1}) &&
+                    {&reply, 1}, device::kBootEraseReplyTimeoutMs) &&
       reply == device::kBootEraseDone)
     return true;
   form_.log.append("Error Update-02 Erase error.");

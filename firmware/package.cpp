@@ -36,6 +36,9 @@ std::optional<std::vector<std::uint8_t>> recordPairs(std::string_view line) {
   const std::size_t used = kRecordHeadBytes + pairs[0] + kRecordChecksumBytes;
   if (pairs.size() < used)
     return std::nullopt;
+  const std::size_t address = static_cast<std::size_t>(pairs[1]) << 8 | pairs[2];
+  if (address + pairs[0] > kRecordAddressSpaceBytes)
+    return std::nullopt;
   const unsigned sum = std::accumulate(pairs.begin(), pairs.begin() + used, 0u);
   if ((sum & 0xFF) != 0)
     return std::nullopt;

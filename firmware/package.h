@@ -38,8 +38,8 @@ bool isDataRecord(std::string_view line);
 
 // Refuses a line with a character that is not a hex digit where a number is read, a data
 // record whose byte count is above what one payload carries, that ends before its checksum,
-// that does not fit the payload area or whose checksum does not add up. lines must not be
-// empty.
+// that does not fit the payload area, whose data runs past address 0xFFFF or whose checksum
+// does not add up. lines must not be empty.
 PackageParse parsePackage(const std::vector<std::string>& lines);
 
 }  // namespace servotune::firmware

@@ -40,6 +40,8 @@ constexpr std::size_t kRecordAreaBytes = 64;
 constexpr std::uint8_t kRecordAreaBlank = 0xFF;
 // One program payload carries the mark, the record head and at most this many data bytes whole.
 constexpr std::size_t kRecordMaxDataBytes = device::kBootPayloadBytes - 1 - kRecordHeadBytes;
+// A record's 16-bit address reaches this far: data running past the top has nowhere to go.
+constexpr std::size_t kRecordAddressSpaceBytes = 0x10000;
 
 // Packages are small (a 64 KiB firmware is about 200 KB of text); anything far larger is no
 // package.

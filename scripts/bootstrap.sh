@@ -2,9 +2,14 @@
 # Installs the Debian 12 packages that are missing, then configures and builds into build/.
 # clang and its runtime are for scripts/fuzz.sh (libFuzzer); the build itself uses g++. umockdev
 # emulates the kernel's side of an adapter for the tests of the real device path.
+#
+# SERVOTUNE_PACKAGING=1 builds what the Debian package holds instead: into build-deb/, the
+# programs only, with the compiler and linker flags of dpkg-buildflags (hardening included), and
+# installs the package's checkers (lintian, appstream) too. scripts/package.sh uses it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+packaging=${SERVOTUNE_PACKAGING:-}
 packages=(
   cmake g++ pkg-config make
   qt6-base-dev qt6-svg-dev qt6-base-dev-tools
@@ -13,8 +18,11 @@ packages=(
   libcli11-dev nlohmann-json3-dev
   fonts-liberation xvfb xauth
   clang libclang-rt-14-dev
-  help2man dpkg-dev file
+  help2man groff-base dpkg-dev file
 )
+if [ -n "$packaging" ]; then
+  packages+=(lintian appstream desktop-file-utils)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -30,6 +38,18 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+configure=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 build_dir=${SERVOTUNE_BUILD_DIR:-build}
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${SERVOTUNE_CMAKE_ARGS:-} >/dev/null
+if [ -n "$packaging" ]; then
+  build_dir=${SERVOTUNE_BUILD_DIR:-build-deb}
+  # Debian builds with build type None, so that only these flags apply.
+  export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+  configure=(
+    -DCMAKE_BUILD_TYPE=None
+    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
+    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
+    -DSERVOTUNE_BUILD_TESTS=OFF -DSERVOTUNE_BUILD_BENCH=OFF
+  )
+fi
+cmake -S . -B "$build_dir" "${configure[@]}" ${SERVOTUNE_CMAKE_ARGS:-} >/dev/null
 cmake --build "$build_dir" -j "$(nproc)"

@@ -40,22 +40,23 @@ SimBootLoader::SimBootLoader() : flash_(kFlashBytes), random_(kResponseSeed) {
     flash_[address] = static_cast<std::uint8_t>(address % kFactoryPatternModulus);
 }
 
-void SimBootLoader::answer(const Report& command, Report& reply) {
+int SimBootLoader::answer(const Report& command, Report& reply) {
   const std::uint8_t code = command[device::kCommandByte];
   const std::size_t length = command[device::kBootLengthByte];
   const std::size_t expected =
       code == device::kBootCmdEnter ? device::kBootEnterPayloadBytes : device::kBootPayloadBytes;
   if (length != expected)
-    return;
+    return 0;
   const Payload payload(command.data() + device::kBootPayloadOffset, length);
   if (code == device::kBootCmdEnter)
     enter(payload, reply);
   else if (code == device::kBootCmdChallenge)
     challenge(payload, reply);
   else if (code == device::kBootCmdProgram)
-    program(payload, reply);
+    return program(payload, reply);
   else if (code == device::kBootCmdLeave)
     leave(payload, reply);
+  return 0;
 }
 
 void SimBootLoader::enter(Payload payload, Report& reply) {
@@ -81,16 +82,19 @@ void SimBootLoader::challenge(Payload payload, Report& reply) {
   stage_ = Stage::Unlocked;
 }
 
-void SimBootLoader::program(Payload masked, Report& reply) {
+int SimBootLoader::program(Payload masked, Report& reply) {
   if (stage_ != Stage::Unlocked)
-    return;
+    return 0;
   std::array<std::uint8_t, device::kBootPayloadBytes> payload{};
   std::transform(masked.begin(), masked.end(), mask_.begin(), payload.begin(),
                  [](std::uint8_t byte, std::uint8_t mask) { return byte ^ mask; });
-  if (payload[0] == device::kBootEraseMark)
+  if (payload[0] == device::kBootEraseMark) {
     erase(reply);
-  else if (payload[0] == device::kBootRecordMark)
+    return settings_.eraseMs;
+  }
+  if (payload[0] == device::kBootRecordMark)
     writeRecord(payload, reply);
+  return 0;
 }
 
 void SimBootLoader::erase(Report& reply) {

@@ -15,7 +15,7 @@
 //                  mask is challenge[i] XOR response[i].
 //  0x82 program    length 22, only after a challenge; the payload is unmasked first.
 //                  Erase (0x0A, then 2 bytes it does not look at): the whole flash becomes 0xFF;
-//                  answered 0x55.
+//                  answered 0x55 once the erase time of its settings has passed.
 //                  Record (':', LL, address high, address low, type 0, data): the data bytes
 //                  the payload carries, min(LL, 17) of them from payload byte 5, are written at
 //                  the address; answered with the Intel HEX checksum of what came: the two's
@@ -63,8 +63,9 @@ class SimBootLoader {
   bool firmwareRuns() const { return firmwareRuns_; }
   bool entered() const { return stage_ != Stage::Idle; }
 
-  // Fills reply bytes 1 onward for a boot command.
-  void answer(const device::Report& command, device::Report& reply);
+  // Fills reply bytes 1 onward for a boot command; returns how long, in ms, the boot loader
+  // works before that reply is ready (the erase time after an erase, else 0).
+  int answer(const device::Report& command, device::Report& reply);
 
  private:
   enum class Stage { Idle, Entered, Unlocked };
@@ -72,7 +73,7 @@ class SimBootLoader {
 
   void enter(Payload payload, device::Report& reply);
   void challenge(Payload payload, device::Report& reply);
-  void program(Payload masked, device::Report& reply);
+  int program(Payload masked, device::Report& reply);
   void erase(device::Report& reply);
   void writeRecord(const std::array<std::uint8_t, device::kBootPayloadBytes>& record,
                    device::Report& reply);

@@ -1,8 +1,9 @@
 #pragma once
 
-// What a simulated servo's boot loader says of itself in its enter reply: four characters of
-// version text and two bytes of boot identity, both settable so that a boot loader too old to
-// update, or one of another identity, can be tried.
+// What a simulated servo's boot loader says of itself in its enter reply (four characters of
+// version text and two bytes of boot identity) and how long its erase takes, all settable so
+// that a boot loader too old to update, one of another identity, or one whose erase takes
+// seconds can be tried.
 
 #include <array>
 #include <cstdint>
@@ -19,6 +20,7 @@ using BootIdentity = std::array<std::uint8_t, device::kBootIdentityBytes>;
 struct BootSettings {
   BootVersion version{'V', '1', '.', '3'};
   BootIdentity identity{0xA5, 0x0F};
+  int eraseMs = 0;  // from the erase command until its reply is ready
 };
 
 // Exactly four printable ASCII characters; nothing otherwise.

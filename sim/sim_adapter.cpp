@@ -56,6 +56,33 @@ void SimAdapter::setReportTime(std::chrono::microseconds perReport, PacerTime& t
     pacer_.reset();
 }
 
+bool SimAdapter::answers() {
+  if (silenceTime_ != nullptr && silenceTime_->now() >= silentFrom_) {
+    answers_ = false;
+    silenceTime_ = nullptr;
+  }
+  return answers_;
+}
+
+void SimAdapter::setAnswers(bool answers) {
+  answers_ = answers;
+  silenceTime_ = nullptr;
+}
+
+void SimAdapter::silenceAfter(std::chrono::milliseconds delay) {
+  silenceAfter(delay, steadyTime_);
+}
+
+void SimAdapter::silenceAfter(std::chrono::milliseconds delay, PacerTime& time) {
+  silenceTime_ = &time;
+  silentFrom_ = time.now() + delay;
+}
+
+void SimAdapter::waitMs(int ms) {
+  if (ms > 0)
+    clock_.sleepMs(ms);
+}
+
 void SimAdapter::pause() {
   if (reportDelayMs_ > 0)
     clock_.sleepMs(reportDelayMs_);
@@ -78,16 +105,20 @@ bool SimAdapter::takeCommand(const Report& command) {
     return false;
   pause();
   commands_.push_back(command);
+  if (!answers())
+    return true;
   // A reply that came after its read gave up is waiting now, ahead of this one.
   for (auto& pending : replies_)
     if (pending.delivery == Delivery::Late)
       pending.delivery = Delivery::Ready;
 
-  replies_.push_back({replyWithFaults(command, exchange), deliveryOf(exchange)});
+  int workMs = 0;
+  const Report reply = replyWithFaults(command, exchange, workMs);
+  replies_.push_back({reply, deliveryOf(exchange), workMs});
   return true;
 }
 
-Report SimAdapter::replyWithFaults(const Report& command, long exchange) {
+Report SimAdapter::replyWithFaults(const Report& command, long exchange, int& workMs) {
   Report reply{};
   reply[0] = device::kReportId;
   if (takeFault(Fault::AckZero, exchange)) {
@@ -95,7 +126,7 @@ Report SimAdapter::replyWithFaults(const Report& command, long exchange) {
   } else if (takeWriteNotStored(command, exchange)) {
     acknowledge(reply);
   } else {
-    reply = answer(command);
+    reply = answer(command, workMs);
   }
   if (takeFault(Fault::StatusNonZero, exchange))
     reply[device::kReplyStatusByte] = kStatusFault;
@@ -110,23 +141,38 @@ SimAdapter::Delivery SimAdapter::deliveryOf(long exchange) {
   return Delivery::Ready;
 }
 
-bool SimAdapter::giveReply(Report& reply) {
-  if (vanished_ || replies_.empty() || replies_.front().delivery == Delivery::Late)
+bool SimAdapter::giveReply(Report& reply, int timeoutMs) {
+  if (vanished_)
     return false;
-  const PendingReply pending = replies_.front();
+  if (replies_.empty() || replies_.front().delivery == Delivery::Late) {
+    waitMs(timeoutMs);
+    return false;
+  }
+  PendingReply& next = replies_.front();
+  if (next.delivery == Delivery::Fails) {
+    replies_.pop_front();
+    return false;
+  }
+  // The servo is still at work: the read gives up, and the reply comes later.
+  if (next.workMs > timeoutMs) {
+    waitMs(timeoutMs);
+    next.workMs -= timeoutMs;
+    return false;
+  }
+  waitMs(next.workMs);
+  reply = next.report;
   replies_.pop_front();
-  if (pending.delivery == Delivery::Fails)
-    return false;
   pause();
-  reply = pending.report;
   return true;
 }
 
-bool SimAdapter::replyWaiting() const {
-  return !vanished_ && !replies_.empty() && replies_.front().delivery != Delivery::Late;
+std::optional<int> SimAdapter::replyDueInMs() const {
+  if (vanished_ || replies_.empty() || replies_.front().delivery == Delivery::Late)
+    return std::nullopt;
+  return replies_.front().delivery == Delivery::Fails ? 0 : replies_.front().workMs;
 }
 
-Report SimAdapter::answer(const Report& command) {
+Report SimAdapter::answer(const Report& command, int& workMs) {
   if (intercept) {
     if (auto replaced = intercept(command))
       return *replaced;
@@ -138,7 +184,7 @@ Report SimAdapter::answer(const Report& command) {
   const std::uint8_t code = command[device::kCommandByte];
   if (isBootCommand(code)) {
     if (servo)
-      servo->bootLoader().answer(command, reply);
+      workMs = servo->bootLoader().answer(command, reply);
   } else if (isServoCommand(code)) {
     // Servo commands go through only while the adapter is ready for them.
     if (mode() == device::kAdapterModeReady)

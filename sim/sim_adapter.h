@@ -6,6 +6,10 @@
 // read of its reply. A command report whose byte 0 is not the report ID 4 is refused. Boot
 // commands (0x80..0x83) go to the boot loader of the servo in the socket in every adapter
 // mode; with no servo there is no boot loader, and they are refused.
+//
+// A read waits on the clock as hidraw's does: for a reply the servo is still working on, up
+// to the read's time-out, and the whole time-out when no reply is coming. A silent adapter,
+// as a hung one, takes every report and answers none.
 
 #include <array>
 #include <chrono>
@@ -65,15 +69,25 @@ class SimAdapter {
   void setReportTime(std::chrono::microseconds perReport);
   void setReportTime(std::chrono::microseconds perReport, PacerTime& time);
 
+  // A silent adapter takes every report, carries out nothing and answers nothing.
+  bool answers();
+  // Silent or answering from now on; either ends a silence that was set to come later.
+  void setAnswers(bool answers);
+  // Falls silent this long from now, on the steady clock or on the time given.
+  void silenceAfter(std::chrono::milliseconds delay);
+  void silenceAfter(std::chrono::milliseconds delay, PacerTime& time);
+
   // When set and it returns a reply, that reply is given instead and the command is not
   // carried out.
   std::function<std::optional<device::Report>(const device::Report& command)> intercept;
 
   // The device side of the link, used by the controller's device objects.
   bool takeCommand(const device::Report& command);
-  bool giveReply(device::Report& reply);
-  // Whether a read now finds a reply, or the failure in its place; a late one is not there yet.
-  bool replyWaiting() const;
+  // Waits on the clock for the next reply, up to timeoutMs; false when none came.
+  bool giveReply(device::Report& reply, int timeoutMs);
+  // How long until a read finds the next reply, or the failure in its place: 0 when it would now,
+  // the time the servo still works on it otherwise; nothing when no reply is coming.
+  std::optional<int> replyDueInMs() const;
   void dropPendingReplies() { replies_.clear(); }
   // A fresh USB link: nothing queued, and an adapter that vanished is back.
   void resetLink();
@@ -85,6 +99,7 @@ class SimAdapter {
   struct PendingReply {
     device::Report report;
     Delivery delivery;
+    int workMs;  // until the reply is ready
   };
   struct ScheduledFault {
     Fault fault;
@@ -93,9 +108,10 @@ class SimAdapter {
 
   bool takeFault(Fault fault, long exchange);
   bool takeWriteNotStored(const device::Report& command, long exchange);
-  device::Report replyWithFaults(const device::Report& command, long exchange);
+  device::Report replyWithFaults(const device::Report& command, long exchange, int& workMs);
   Delivery deliveryOf(long exchange);
-  device::Report answer(const device::Report& command);
+  device::Report answer(const device::Report& command, int& workMs);
+  void waitMs(int ms);
   void answerAdapterCommand(const device::Report& command, device::Report& reply);
   void pause();
 
@@ -112,6 +128,9 @@ class SimAdapter {
   std::optional<ReportPacer> pacer_;
   bool vanished_ = false;
   std::function<void()> onVanish_;
+  bool answers_ = true;
+  PacerTime* silenceTime_ = nullptr;
+  PacerTime::TimePoint silentFrom_{};
 };
 
 }  // namespace servotune::sim

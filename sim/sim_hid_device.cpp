@@ -18,10 +18,10 @@ bool SimHidDevice::writeReport(const device::Report& report) {
   return attachment_->adapter == nullptr || attachment_->adapter->takeCommand(report);
 }
 
-bool SimHidDevice::readReport(device::Report& report, int) {
+bool SimHidDevice::readReport(device::Report& report, int timeoutMs) {
   if (!attachment_->connected || attachment_->adapter == nullptr)
     return false;
-  return attachment_->adapter->giveReply(report);
+  return attachment_->adapter->giveReply(report, timeoutMs);
 }
 
 void SimHidDevice::dropPendingInput() {

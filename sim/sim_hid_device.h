@@ -26,7 +26,7 @@ class SimHidDevice : public device::HidDevice {
 
   const device::DeviceInfo& info() const override { return attachment_->info; }
   bool writeReport(const device::Report& report) override;
-  // Never waits: with no reply queued it fails at once, as a real read would on time-out.
+  // Waits on the adapter's clock as hidraw does; a device that is gone fails at once.
   bool readReport(device::Report& report, int timeoutMs) override;
   void dropPendingInput() override;
   std::string productName() override;

@@ -20,6 +20,8 @@ TEST(CommandLine, AnswersWithoutADisplay) {
       {{"--bogus"}, 2, "--bogus"},
       {{"--sim-state", "folder"}, 2, "--sim-state requires --simulate"},
       {{"--simulate", "type9"}, 2, "type9"},
+      {{"--simulate", "type3", "--sim-erase-ms", "60001"}, 2, "--sim-erase-ms"},
+      {{"--sim-silent-after", "10"}, 2, "--sim-silent-after requires --simulate"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.front());

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QStackedWidget>
+#include <QTest>
 
 #include "tests/app/window_fixture.h"
 
@@ -43,6 +45,26 @@ TEST(SimulatorWindow, PlugsTheAdapterAndSwapsTheServoAsAUserWould) {
   EXPECT_EQ(rig.core.state.family, device::ServoFamily::Type4);
   EXPECT_EQ(rig.widget<QStackedWidget>("cxpgcntrl1")->currentWidget(),
             rig.widget<QWidget>("cxtbsht4"));
+}
+
+TEST(SimulatorWindow, AdapterFallsSilentWhileItsBoxIsUnticked) {
+  WindowRig rig;
+  rig.attach(device::ServoFamily::Type3);
+  SimulatorWindow simulator(
+      rig.sim, [&](const std::function<void()>& handler) { rig.core.guarded(handler); });
+  auto* answers = simulator.findChild<QCheckBox*>("answersBox");
+  ASSERT_TRUE(answers->isChecked());
+
+  QTest::mouseClick(answers, Qt::LeftButton, {}, QPoint(8, answers->height() / 2));
+  rig.clock.pauses.clear();
+  rig.tick();
+  EXPECT_FALSE(answers->isChecked());
+  EXPECT_TRUE(rig.core.state.busy) << "the tick's exchange found no reply";
+  EXPECT_EQ(rig.clock.pauses, std::vector<int>{device::kReportReadTimeoutMs});
+
+  QTest::mouseClick(answers, Qt::LeftButton, {}, QPoint(8, answers->height() / 2));
+  rig.tick();
+  EXPECT_FALSE(rig.core.state.busy);
 }
 
 TEST(SimulatorWindow, ServoOfAnotherFamilyKeepsTheBootLoaderTheProgramWasGiven) {

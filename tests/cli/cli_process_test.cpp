@@ -5,6 +5,11 @@
 
 #include <functional>
 
+#include "core/settings.h"
+#include "crypto/xaes.h"
+#include "fileio/text_lines.h"
+#include "files/service_image.h"
+#include "files/service_image_text.h"
 #include "tests/fileio/temporary_folder.h"
 #include "tests/support/process.h"
 
@@ -15,6 +20,8 @@ namespace fs = std::filesystem;
 using fileio::readBytes;
 using fileio::TemporaryFolder;
 using fileio::writeBytes;
+
+constexpr uid_t kNobody = 65534;
 
 testing::ProcessResult runCli(const TemporaryFolder& folder, std::vector<std::string> arguments,
                               std::optional<rlim_t> fileSizeLimit = std::nullopt,
@@ -93,6 +100,137 @@ TEST(CliFiles, AFailedSaveOrOpenLeavesEveryFileAsItWas) {
     if (fs::exists(folder / "state")) {
       EXPECT_EQ(readBytes(folder / "state" / "params.bin"), oldParameterFile());
     }
+  }
+}
+
+// Files a user may not overwrite, and names that must work, with another user where ownership
+// matters: nobody plants links, and owns files it may not write.
+TEST(CliFiles, OverwriteOnlyWhatTheUserMayAndSaveAnyLegalName) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "running as another user needs root";
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& work)> prepare;
+    bool asNobody;
+    std::vector<std::string> arguments;
+    std::optional<rlim_t> fileSizeLimit;
+    int exitCode;
+    std::string error;
+    const char* kept;  // a file that must keep its old content, or nullptr
+    std::string made;  // a file that must be written, or empty
+  };
+  const auto nothing = [](const fs::path&) {};
+  const auto readOnly = [](const char* name) {
+    return [name](const fs::path& work) {
+      writeBytes(work / name, oldParameterFile());
+      ASSERT_EQ(::chown((work / name).c_str(), kNobody, kNobody), 0);
+      ASSERT_EQ(::chmod((work / name).c_str(), 0444), 0);
+    };
+  };
+  const std::string longName(250, 'n');
+  const std::vector<std::string> setTravel = {"set", "s.svo", "--family", "type3", "travel=77"};
+  const auto setTravelInto = [&setTravel](const std::string& output) {
+    std::vector<std::string> arguments = setTravel;
+    arguments.insert(arguments.end(), {"-o", output});
+    return arguments;
+  };
+  const Case cases[] = {
+      {"another user's link in a shared folder",
+       [](const fs::path& work) {
+         fs::create_directory(work / "shared");
+         ::chmod((work / "shared").c_str(), 01777);
+         fs::create_symlink(work / "victim", work / "shared" / "x.svo");
+         ASSERT_EQ(::lchown((work / "shared" / "x.svo").c_str(), kNobody, kNobody), 0);
+       },
+       false,
+       setTravelInto("shared/x.svo"),
+       {},
+       1,
+       "Cannot create file shared/x.svo: it is a symbolic link that another user made in a "
+       "shared folder",
+       "victim",
+       ""},
+      {"a read-only parameter file",
+       readOnly("s.svo"),
+       true,
+       setTravel,
+       {},
+       1,
+       "Cannot create file s.svo: Permission denied",
+       "s.svo",
+       ""},
+      {"a read-only service image",
+       readOnly("img.svc"),
+       true,
+       {"--simulate", "type3", "export-image", "img.svc"},
+       {},
+       1,
+       "Cannot create file img.svc: Permission denied",
+       "img.svc",
+       ""},
+      {"a service image on a full disk",
+       nothing,
+       false,
+       {"--simulate", "type3", "export-image", "img.svc"},
+       0,
+       1,
+       "Cannot write file img.svc: File too large",
+       nullptr,
+       ""},
+      {"a link to a file not there yet",
+       [](const fs::path& work) { fs::create_symlink("made.svo", work / "link.svo"); },
+       false,
+       setTravelInto("link.svo"),
+       {},
+       0,
+       "",
+       nullptr,
+       "made.svo"},
+      {"a name of 250 bytes",
+       nothing,
+       false,
+       setTravelInto(longName),
+       {},
+       0,
+       "",
+       nullptr,
+       longName},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryFolder folder;
+    ::chmod(folder.path().c_str(), 0755);
+    const fs::path work = folder / "work";
+    fs::create_directory(work);
+    ASSERT_EQ(::chown(work.c_str(), kNobody, kNobody), 0);
+    writeBytes(work / "s.svo", oldParameterFile());
+    ASSERT_EQ(::chown((work / "s.svo").c_str(), kNobody, kNobody), 0);
+    writeBytes(work / "victim", oldParameterFile());
+    c.prepare(work);
+    const auto entries = std::distance(fs::directory_iterator(work), fs::directory_iterator());
+
+    testing::ProcessRun run;
+    run.workingFolder = work;
+    run.fileSizeLimit = c.fileSizeLimit;
+    std::string program = SERVOTUNE_CLI_PROGRAM;
+    if (c.asNobody) {
+      run.arguments = {"--reuid=nobody", "--regid=nogroup", "--clear-groups", program};
+      program = "/usr/bin/setpriv";
+    }
+    run.arguments.insert(run.arguments.end(), c.arguments.begin(), c.arguments.end());
+    const auto result = testing::runProcess(program, run);
+
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+    EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
+    if (c.kept) {
+      EXPECT_EQ(readBytes(work / c.kept), oldParameterFile());
+    }
+    if (!c.made.empty()) {
+      EXPECT_EQ(readBytes(work / c.made).size(), 95u);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(work), fs::directory_iterator()),
+              entries + (c.made.empty() ? 0 : 1))
+        << "no temporary file is left behind";
   }
 }
 
@@ -179,6 +317,68 @@ TEST(CliWrite, DryRunChangesNothingThenWriteVerifyTakesTheFile) {
             std::string::npos);
 }
 
+// A new process holds zeros where the servo holds its name: an image that names fewer bytes than
+// the block must leave the others as the servo has them.
+TEST(CliImportImage, BytesAShortImageDoesNotNameKeepTheServosValues) {
+  constexpr std::size_t kTravelByte = 4;
+  TemporaryFolder folder;
+  const std::vector<std::string> simulated = {"--simulate", "type3", "--sim-state", "state"};
+  const auto run = [&](std::vector<std::string> arguments) {
+    arguments.insert(arguments.end(), simulated.begin(), simulated.end());
+    return runCli(folder, arguments);
+  };
+  ASSERT_EQ(run({"export-image", "servo.svc"}).exitCode, 0);
+  const std::string servo = readBytes(folder / "state" / "params.bin");
+  files::ImageBytes genuine{};
+  const std::string genuineFile = readBytes(folder / "servo.svc");
+  std::copy(genuineFile.begin(), genuineFile.end(), genuine.begin());
+  const std::string genuineText =
+      files::unsealImage(crypto::TXAes(), core::Settings{}.imageKey, genuine);
+  const std::string servoName(fileio::splitLines(genuineText).at(2));
+  for (const std::size_t count : {0u, 50u}) {
+    SCOPED_TRACE(count);
+    std::vector<std::uint8_t> values(servo.begin(), servo.begin() + count);
+    std::string expected = servo;
+    if (count > kTravelByte)
+      values[kTravelByte] = static_cast<std::uint8_t>(expected[kTravelByte] = 77);
+    const auto image = files::sealImage(crypto::TXAes(), core::Settings{}.imageKey,
+                                        files::imageText(servoName, values));
+    ASSERT_TRUE(image);
+    writeBytes(folder / "short.svc", std::string(image->begin(), image->end()));
+
+    const auto imported = run({"import-image", "short.svc"});
+    EXPECT_EQ(imported.exitCode, 0) << imported.out;
+    EXPECT_EQ(readBytes(folder / "state" / "params.bin"), expected);
+  }
+  EXPECT_EQ(run({"import-image", "servo.svc"}).exitCode, 0) << "the servo's own image still fits";
+}
+
+// Rules change keys the user did not name; each change is told on stderr.
+TEST(CliSet, SaysEveryValueARuleChanged) {
+  struct Case {
+    std::vector<std::string> settings;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"futaba_sr=on"}, "futaba_sr=on also changed travel: 180 -> 90\n"},
+      {{"sanwa_sr=on", "sanwa_sr=off"},
+       "sanwa_sr=on also changed travel: 180 -> 72\nsanwa_sr=off also changed travel: 72 -> 177\n"},
+      {{"travel=100", "inversion=true"}, ""},
+  };
+  TemporaryFolder factory;
+  ASSERT_EQ(runCli(factory, {"--simulate", "type3", "read", "-o", "p.svo"}).exitCode, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings.front());
+    TemporaryFolder folder;
+    writeBytes(folder / "p.svo", readBytes(factory / "p.svo"));
+    std::vector<std::string> arguments = {"set", "p.svo", "--family", "type3"};
+    arguments.insert(arguments.end(), c.settings.begin(), c.settings.end());
+    const auto result = runCli(folder, arguments);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, c.err);
+  }
+}
+
 TEST(CliProduce, CtrlCEndsTheRunWithASummaryAndABadProfileOrLogRefusesAtOnce) {
   struct Case {
     const char* name;
@@ -260,6 +460,64 @@ TEST(CliProduce, CtrlCEndsTheRunWithASummaryAndABadProfileOrLogRefusesAtOnce) {
                 std::count(c.logAfter.begin(), c.logAfter.end(), '\n') + (c.log.empty() ? 1 : 0))
           << log;
     }
+  }
+}
+
+// A result that does not reach its reader is a failure, whichever command printed it.
+TEST(CliExits, OutputThatCannotBeWrittenFails) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string outputFile;
+    std::optional<rlim_t> fileSizeLimit;
+  };
+  const Case cases[] = {
+      {{"--simulate", "type3", "read", "--json"}, "/dev/full", {}},
+      {{"--simulate", "type3", "info"}, "/dev/full", {}},
+      {{"--simulate", "type3", "list"}, "/dev/full", {}},
+      {{"show", "s.svo", "--family", "type3"}, "/dev/full", {}},
+      {{"--version"}, "/dev/full", {}},
+      {{"--simulate", "type3", "info"}, "info.txt", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.back() + " > " + c.outputFile);
+    TemporaryFolder folder;
+    writeBytes(folder / "s.svo", oldParameterFile());
+    testing::ProcessRun run;
+    run.arguments = c.arguments;
+    run.workingFolder = folder.path();
+    run.fileSizeLimit = c.fileSizeLimit;
+    run.outputFile = c.outputFile;
+    const auto result = testing::runProcess(SERVOTUNE_CLI_PROGRAM, run);
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_NE(result.err.find("servotune-cli: the output could not be written in full"),
+              std::string::npos)
+        << result.err;
+  }
+}
+
+// Started without stdout or stderr, the production run still keeps its record to itself.
+TEST(CliProduce, ARecordIsNotMixedWithOutputWhenAStandardDescriptorIsClosed) {
+  TemporaryFolder profileFolder;
+  ASSERT_EQ(runCli(profileFolder, {"--simulate", "type3", "read", "-o", "p.svo"}).exitCode, 0);
+  for (const int closed : {STDOUT_FILENO, STDERR_FILENO}) {
+    SCOPED_TRACE(closed);
+    TemporaryFolder folder;
+    writeBytes(folder / "p.svo", readBytes(profileFolder / "p.svo"));
+    testing::ProcessRun run;
+    run.arguments = {"--simulate", "type3", "produce", "p.svo",
+                     "--family",   "type3", "--log",   "r.csv"};
+    run.workingFolder = folder.path();
+    run.closedDescriptors = {closed};
+    run.interruptWhenOutputHas = closed == STDOUT_FILENO ? "Success write parameter!" : "Unit 1:";
+
+    const auto result = testing::runProcess(SERVOTUNE_CLI_PROGRAM, run);
+
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string log = readBytes(folder / "r.csv");
+    EXPECT_EQ(log.substr(0, log.find('\n')),
+              "time,servo_name,manufacture_date,firmware,result,differed");
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+    EXPECT_NE(log.find(",ST-3015,2021/6/15,V010105,written,\n"), std::string::npos) << log;
   }
 }
 

@@ -50,6 +50,30 @@ cmp b.svo servo/params.bin
 test "$(stat -c %s b.svc)" -eq 512
 expect_status 2 "$cli" --simulate type3 flash firmware.sfw --backup b.svc
 
+# An output that is also an input, under its own name, a hard link or the backup's image name, is
+# a usage error before the servo hears a word; every input stays as it was.
+cp firmware.sfw fw.svc
+ln firmware.sfw hard.sfw
+cp b.svo profile.svo
+cp firmware.hex keep.hex
+for clash in "flash firmware.sfw --yes --backup firmware.sfw" \
+  "flash firmware.sfw --yes --backup hard.sfw" \
+  "flash fw.svc --yes --backup fw.svo" \
+  "produce profile.svo --family type3 --log profile.svo" \
+  "pack firmware.hex --boot-id A50F --model ST-3015 -o firmware.hex"; do
+  # shellcheck disable=SC2086
+  expect_status 2 "$cli" --simulate type3 --sim-state servo $clash
+  grep -q "which it would overwrite" out.txt
+  if grep -q "Adapter plug-in!" out.txt; then
+    echo "the adapter was used although the command line was refused: $clash" >&2
+    exit 1
+  fi
+done
+cmp fw.svc firmware.sfw
+cmp hard.sfw firmware.sfw
+cmp b.svo profile.svo
+cmp keep.hex firmware.hex
+
 sed '3s/^:10\(.*\)\(..\)\r$/:10\1FF\r/' firmware.hex >damaged.hex
 expect_status 1 "$cli" pack damaged.hex --boot-id A50F --model ST-3015 -o damaged.sfw
 grep -q "line 3: checksum error" out.txt

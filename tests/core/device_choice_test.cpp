@@ -32,10 +32,23 @@ TEST(DeviceChoice, SimulatedServoAnswersWithTheBootLoaderGiven) {
 
   options.simBootVersion = "V0.2";
   options.simBootId = "12ab";
+  options.simEraseMs = 5000;
   const auto old = chooseDevices(options, clock);
   const sim::BootSettings& given = old.simulator->adapter().servo->bootLoader().settings();
   EXPECT_EQ(given.version, (sim::BootVersion{'V', '0', '.', '2'}));
   EXPECT_EQ(given.identity, (sim::BootIdentity{0x12, 0xAB}));
+  EXPECT_EQ(given.eraseMs, 5000);
+}
+
+TEST(DeviceChoice, SimulatedAdaptersFallSilentOnlyWhenAsked) {
+  device::RecordingClock clock;
+  DeviceOptions options;
+  options.simulate = "type3";
+  EXPECT_TRUE(chooseDevices(options, clock).simulator->adapter().answers());
+  options.simSilentAfterMs = 0;
+  const auto silent = chooseDevices(options, clock);
+  EXPECT_FALSE(silent.simulator->adapter().answers());
+  EXPECT_FALSE(silent.simulator->secondAdapter().answers());
 }
 
 TEST(DeviceChoice, SimulatorOptionOutOfBoundsIsRefusedNamingIt) {
@@ -48,6 +61,9 @@ TEST(DeviceChoice, SimulatorOptionOutOfBoundsIsRefusedNamingIt) {
       {{"type3", "", "", "A5", 0}, "--sim-boot-id"},
       {{"none", "", "", "", -1}, "--sim-report-us"},
       {{"type3", "", "", "", kSimReportUsMax + 1}, "--sim-report-us"},
+      {{"type3", "", "", "", 0, kSimEraseMsMax + 1}, "--sim-erase-ms"},
+      {{"type3", "", "", "", 0, -1}, "--sim-erase-ms"},
+      {{"type3", "", "", "", 0, 0, -2}, "--sim-silent-after"},
   };
   device::RecordingClock clock;
   for (const Case& c : cases) {

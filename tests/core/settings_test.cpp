@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace servotune::core {
 namespace {
 
@@ -22,6 +24,25 @@ TEST(Settings, MalformedKeyIsAnErrorNamingTheVariable) {
     } catch (const SettingsError& error) {
       EXPECT_NE(std::string(error.what()).find("SERVOTUNE_PACKAGE_KEY"), std::string::npos);
     }
+  }
+}
+
+// An empty value usually comes from an unset shell variable: it must not pass as "no key".
+TEST(Settings, AnEmptyKeyIsMalformedAndAnUnsetOneTheBuiltInKey) {
+  for (const char* variable : {"SERVOTUNE_IMAGE_KEY", "SERVOTUNE_PACKAGE_KEY"}) {
+    SCOPED_TRACE(variable);
+    ::unsetenv(variable);
+    EXPECT_EQ(Settings::fromEnvironment().imageKey, Settings{}.imageKey);
+    EXPECT_EQ(Settings::fromEnvironment().packageKey, Settings{}.packageKey);
+    ::setenv(variable, "", 1);
+    try {
+      Settings::fromEnvironment();
+      ADD_FAILURE() << "accepted";
+    } catch (const SettingsError& error) {
+      EXPECT_EQ(std::string(error.what()).rfind(std::string(variable) + " is empty", 0), 0u)
+          << error.what();
+    }
+    ::unsetenv(variable);
   }
 }
 

@@ -175,13 +175,14 @@ TEST_F(ParameterFilesTest, UnopenableFilesRaiseTheToolkitsErrors) {
   open(rig, path("fifo.svo"));  // refused at once instead of waiting for a writer
   save(rig, path("no-such-folder/out.svo"));
   save(rig, dir_.string());
-  EXPECT_EQ(rig.host.errors,
-            (std::vector<std::string>{
-                "Program Software: Cannot open file " + path("missing.svo"),
-                "Program Software: Cannot open file " + dir_.string(),
-                "Program Software: Cannot open file " + path("fifo.svo"),
-                "Program Software: Cannot create file " + path("no-such-folder/out.svo"),
-                "Program Software: Cannot create file " + dir_.string()}));
+  EXPECT_EQ(rig.host.errors, (std::vector<std::string>{
+                                 "Program Software: Cannot open file " + path("missing.svo"),
+                                 "Program Software: Cannot open file " + dir_.string(),
+                                 "Program Software: Cannot open file " + path("fifo.svo"),
+                                 "Program Software: Cannot create file " +
+                                     path("no-such-folder/out.svo") + ": No such file or directory",
+                                 "Program Software: Cannot create file " + dir_.string() +
+                                     ": it is not a regular file"}));
   EXPECT_EQ(rig.core.state.workingBlock, block);
   EXPECT_EQ(rig.log().size(), lines);
 }

@@ -244,11 +244,12 @@ TEST_F(ServiceImageTest, FilesThatCannotBeOpenedOrCreatedRaiseTheToolkitsErrors)
   const std::size_t before = rig.log().size();
   shiftWrite(rig, (folder_ / "missing.svc").string());
   shiftWrite(rig, (folder_ / "fifo").string());
-  EXPECT_EQ(rig.host.errors,
-            (std::vector<std::string>{
-                "Program Software: Cannot create file " + missingFolder,
-                "Program Software: Cannot open file " + (folder_ / "missing.svc").string(),
-                "Program Software: Cannot open file " + (folder_ / "fifo").string()}));
+  EXPECT_EQ(
+      rig.host.errors,
+      (std::vector<std::string>{
+          "Program Software: Cannot create file " + missingFolder + ": No such file or directory",
+          "Program Software: Cannot open file " + (folder_ / "missing.svc").string(),
+          "Program Software: Cannot open file " + (folder_ / "fifo").string()}));
   EXPECT_EQ(linesSince(rig, before),
             (std::vector<std::string>{"High Level Write Mode!", "High Level Write Mode!"}));
 }

@@ -177,6 +177,31 @@ TEST(FirmwareUpdate, ProgramsThePackageShowingProgressAndMeetsTheServoAnew) {
   EXPECT_EQ(rig.log().back(), "Servo plug-in!");
 }
 
+// A boot loader may take seconds to erase its flash; only the erase's reply is waited for longer.
+TEST(FirmwareUpdate, WaitsForASlowEraseUpToItsOwnTimeOut) {
+  struct Case {
+    int eraseMs;
+    std::vector<int> pauses;
+    std::string last;
+  };
+  const Case cases[] = {
+      {5000, {device::kBootEnterPauseMs, 5000}, "Success Update!"},
+      {device::kBootEraseReplyTimeoutMs + 1,
+       {device::kBootEnterPauseMs, device::kBootEraseReplyTimeoutMs},
+       kAbortLine},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.eraseMs);
+    UpdateRig rig;
+    sim::BootSettings slow;
+    slow.eraseMs = c.eraseMs;
+    rig.servo().bootLoader().setSettings(slow);
+    rig.choosePackage("#A50FST-3015\r\n$0000\r\n" + kRecord40 + "\r\n");
+    EXPECT_EQ(rig.update().back(), c.last);
+    EXPECT_EQ(rig.clock.pauses, c.pauses);
+  }
+}
+
 TEST(FirmwareUpdate, AsksWhenTheModelIsUnknownAtTheDialogsPlace) {
   for (bool yes : {false, true}) {
     UpdateRig rig;

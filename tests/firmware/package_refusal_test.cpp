@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "firmware/intel_hex.h"
 #include "tests/firmware/update_rig.h"
 
 namespace servotune::firmware {
@@ -42,6 +43,9 @@ TEST(PackageRefusal, NothingIsErasedForAPackageThatCannotBeUsedWhole) {
       {"record cut short", good + ":10010000000102\r\n", false,
        "Error 1034:Firmware file is damaged (line 3)."},
       {"record of 18 data bytes", good + ":12" + std::string(42, '0') + "EE\r\n", false,
+       "Error 1034:Firmware file is damaged (line 3)."},
+      {"record running past 0xFFFF",
+       good + dataRecordLine(0xFFF8, std::vector<std::uint8_t>(16, 0x11)) + "\r\n", false,
        "Error 1034:Firmware file is damaged (line 3)."},
   };
   for (const auto& c : cases) {

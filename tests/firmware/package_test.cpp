@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "firmware/intel_hex.h"
+
 namespace servotune::firmware {
 namespace {
 
 const std::string kHeader = "#A50FST-3015";
 const std::string kRecord = ":10010000000102030405060708090A0B0C0D0E4640";
+const std::vector<std::uint8_t> kSixteenBytes(16, 0x11);
 
 TEST(Package, TellsErasesAndRecordsAndPassesOverOtherLines) {
   const PackageParse parse = parsePackage({
@@ -73,6 +76,7 @@ TEST(Package, RefusesTheFirstLineTheUpdateCannotUseWhole) {
        {kHeader, ":12" + std::string(6 + 36, '0') + "EE"},
        1},
       {"record beyond the payload area", {kHeader, ":00000000" + std::string(122, '0')}, 1},
+      {"record running past 0xFFFF", {kHeader, dataRecordLine(0xFFF8, kSixteenBytes)}, 1},
       {"text after the checksum", {kHeader, kRecord + "  "}, 1},
       {"first of two bad lines", {kHeader, kRecord, "$XX00", ":0100000012EE"}, 2},
   };
@@ -84,9 +88,10 @@ TEST(Package, RefusesTheFirstLineTheUpdateCannotUseWhole) {
   }
 }
 
-TEST(Package, AcceptsARecordOfSeventeenDataBytesAndTrailingZeroPairs) {
+TEST(Package, AcceptsARecordOfSeventeenDataBytesTrailingZeroPairsAndTheTopOfTheAddresses) {
   EXPECT_TRUE(parsePackage({kHeader, ":11000000" + std::string(34, '0') + "EF"}).package);
   EXPECT_TRUE(parsePackage({kHeader, kRecord + "00"}).package);
+  EXPECT_TRUE(parsePackage({kHeader, dataRecordLine(0xFFF0, kSixteenBytes)}).package);
 }
 
 }  // namespace

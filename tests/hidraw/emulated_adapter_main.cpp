@@ -106,6 +106,12 @@ int main(int argc, char** argv) {
   cli.add_option("--sim-report-us", options.simReportUs,
                  "Real time in microseconds that each report takes")
       ->check(CLI::Range(0, core::kSimReportUsMax));
+  cli.add_option("--sim-erase-ms", options.simEraseMs,
+                 "Real time in milliseconds that the boot loader's erase takes")
+      ->check(CLI::Range(0, core::kSimEraseMsMax));
+  cli.add_option("--sim-silent-after", options.simSilentAfterMs,
+                 "The adapters fall silent this many milliseconds after start")
+      ->check(CLI::NonNegativeNumber);
   cli.add_option("--sim-boot-version", options.simBootVersion, "The boot loader's version text")
       ->check(CLI::Validator(core::simBootVersionProblem, "TEXT"));
   cli.add_option("--sim-boot-id", options.simBootId, "The boot loader's identity")
@@ -126,7 +132,8 @@ int main(int argc, char** argv) {
 
   int status = 0;
   try {
-    device::SystemClock clock;
+    // The nodes wait out the servo's work in real time themselves.
+    device::RecordingClock clock;
     core::Devices devices = core::chooseDevices(options, clock);
     sim::SimController& simulator = *devices.simulator;
     simulator.adapter().setSerialNumber(kFirstSerial);

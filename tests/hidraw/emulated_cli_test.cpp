@@ -49,15 +49,17 @@ Words joined(Words first, const Words& second) {
 struct TwoRuns {
   explicit TwoRuns(std::string family) : family(std::move(family)) {}
 
-  // Runs the command both ways, side by side, and expects the same exit status and output.
-  testing::ProcessResult expectSame(const Words& command) {
+  // Runs the command both ways, side by side, with these simulator options, and expects the same
+  // exit status and output.
+  testing::ProcessResult expectSame(const Words& command, const Words& options = {}) {
+    const Words simulator = joined({"--family", family, "--sim-state", "servo"}, options);
     auto simulatedRun = std::async(std::launch::async, [&] {
-      return runProgram(simulatedFolder.path(), SERVOTUNE_CLI_PROGRAM,
-                        joined({"--simulate", family, "--sim-state", "servo"}, command));
+      Words arguments = joined(simulator, command);
+      arguments.front() = "--simulate";
+      return runProgram(simulatedFolder.path(), SERVOTUNE_CLI_PROGRAM, arguments);
     });
-    const auto emulated = runProgram(
-        emulatedFolder.path(), SERVOTUNE_EMULATION_SCRIPT,
-        joined({"--family", family, "--sim-state", "servo", SERVOTUNE_CLI_PROGRAM}, command));
+    const auto emulated = runProgram(emulatedFolder.path(), SERVOTUNE_EMULATION_SCRIPT,
+                                     joined(joined(simulator, {SERVOTUNE_CLI_PROGRAM}), command));
     const auto simulated = simulatedRun.get();
     EXPECT_EQ(emulated.exitCode, simulated.exitCode) << emulated.err;
     EXPECT_EQ(emulated.out, simulated.out);
@@ -108,19 +110,24 @@ TEST(EmulatedCli, EveryServoCommandAsWithTheSimulator) {
   TwoRuns runs("type3");
   const Firmware firmware;
   runs.writeToBoth("fw.sfw", firmware.package);
-  const Words steps[] = {
-      {"info"},
-      {"read", "-o", "p.svo"},
-      {"set", "p.svo", "--family", "type3", "travel=120", "inversion=true"},
-      {"write", "--verify", "p.svo"},
-      {"export-image", "s.svc"},
-      {"import-image", "--verify", "s.svc"},
-      {"flash", "fw.sfw", "--yes"},
-      {"info"},
+  // The erase outlasts an ordinary reply's time-out, as a real boot loader's may.
+  const Words slowErase = {"--sim-erase-ms", "1100"};
+  const struct {
+    Words command;
+    Words options;
+  } steps[] = {
+      {{"info"}, {}},
+      {{"read", "-o", "p.svo"}, {}},
+      {{"set", "p.svo", "--family", "type3", "travel=120", "inversion=true"}, {}},
+      {{"write", "--verify", "p.svo"}, {}},
+      {{"export-image", "s.svc"}, {}},
+      {{"import-image", "--verify", "s.svc"}, {}},
+      {{"flash", "fw.sfw", "--yes"}, slowErase},
+      {{"info"}, {}},
   };
-  for (const Words& step : steps) {
-    SCOPED_TRACE(step.front());
-    EXPECT_EQ(runs.expectSame(step).exitCode, 0);
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.command.front());
+    EXPECT_EQ(runs.expectSame(step.command, step.options).exitCode, 0);
   }
   runs.expectSameFile("p.svo");
   runs.expectSameFile("s.svc");

@@ -74,7 +74,7 @@ bool sent(const sim::SimAdapter& adapter, std::uint8_t command) {
 }
 
 TEST(EmulatedWindow, ClaimsAnAdapterPluggedInAndAgainAfterItWasPulledOut) {
-  device::SystemClock clock;
+  device::RecordingClock clock;
   sim::SimAdapter adapter{clock};
   adapter.servo = sim::SimServo::make(device::ServoFamily::Type3);
   TestBed bed;

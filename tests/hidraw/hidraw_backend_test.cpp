@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 #include "device/protocol.h"
@@ -120,17 +121,25 @@ TEST(HidrawBackend, AnAdapterOnlyRootMayOpenIsExplained) {
   EXPECT_EQ(rig.log(), kAnnounced) << "once the rule is in place and the adapter plugged in again";
 }
 
-TEST(HidrawBackend, AReadTimesOutWhenNoReplyComesAndQueuedReportsCanBeDropped) {
+TEST(HidrawBackend, AReadWaitsItsTimeOutAndLateRepliesQueueUntilDropped) {
   HidrawRig rig;
   attach(rig, ServoFamily::Type3);
   ASSERT_TRUE(rig.core.state.adapter);
   device::HidDevice& adapter = *rig.core.state.adapter;
   device::Report reply{};
 
+  // A silent adapter takes the command and answers nothing: the read waits its whole time-out.
+  rig.bed.withDevices([&] { rig.first.setAnswers(false); });
+  ASSERT_TRUE(adapter.writeReport(statusRequest()));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(adapter.readReport(reply, kShortTimeoutMs));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kShortTimeoutMs));
+  rig.bed.withDevices([&] { rig.first.setAnswers(true); });
+
+  // A late reply turns up as the next command goes out: both wait in the node's queue.
   rig.bed.withDevices([&] { rig.first.injectFault(sim::Fault::NoReply); });
   ASSERT_TRUE(adapter.writeReport(statusRequest()));
   EXPECT_FALSE(adapter.readReport(reply, kShortTimeoutMs));
-  // The late reply turns up as the next command goes out: both wait in the node's queue.
   ASSERT_TRUE(adapter.writeReport(statusRequest()));
   EXPECT_TRUE(adapter.readReport(reply, kShortTimeoutMs));
   EXPECT_EQ(reply[device::kDataOffset], device::kAdapterModeReady);

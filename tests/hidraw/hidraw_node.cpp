@@ -112,6 +112,8 @@ void HidrawNode::answerWrite(UMockdevIoctlClient* client) {
       if (device_.takeCommand(report)) {
         result = written->data_len;
         error = 0;
+        if (const auto workMs = device_.replyDueInMs(); workMs && *workMs > 0 && !working_)
+          awaitWork(*workMs);
       } else if (present_) {
         error = EIO;  // the report was not taken; a removal fault has unplugged the node instead
       }
@@ -128,9 +130,9 @@ void HidrawNode::answerRead(UMockdevIoctlClient* client) {
   {
     const std::lock_guard lock(bed_->mutex);
     device::Report reply{};
-    if (present_ && !device_.replyWaiting()) {
+    if (present_ && !replyThere()) {
       error = EAGAIN;  // no report is queued; hidapi polls first and so never gets here
-    } else if (present_ && device_.giveReply(reply)) {
+    } else if (present_ && device_.giveReply(reply, device_.replyDueInMs().value_or(0))) {
       const auto count =
           std::min<std::size_t>(static_cast<std::size_t>(buffer->data_len), reply.size());
       std::copy_n(reply.begin(), count, buffer->data);
@@ -166,8 +168,35 @@ void HidrawNode::answerIoctl(UMockdevIoctlClient* client) {
   umockdev_ioctl_client_complete(client, result, error);
 }
 
+void HidrawNode::awaitWork(int workMs) {
+  working_ = true;
+  GSource* wakeUp = g_timeout_source_new(static_cast<guint>(workMs));
+  g_source_set_callback(
+      wakeUp,
+      [](gpointer data) {
+        const auto& node = *static_cast<std::shared_ptr<HidrawNode>*>(data);
+        {
+          const std::lock_guard lock(node->bed_->mutex);
+          node->working_ = false;
+          node->showWhetherReadable();
+        }
+        node->bed_->changed.notify_all();
+        return G_SOURCE_REMOVE;
+      },
+      new std::shared_ptr<HidrawNode>(shared_from_this()),
+      [](gpointer data) { delete static_cast<std::shared_ptr<HidrawNode>*>(data); });
+  // Requests are answered on the bed's thread, with its context the thread's default.
+  g_source_attach(wakeUp, g_main_context_get_thread_default());
+  g_source_unref(wakeUp);
+}
+
+bool HidrawNode::replyThere() const {
+  const auto dueMs = device_.replyDueInMs();
+  return present_ && dueMs && (*dueMs == 0 || !working_);
+}
+
 void HidrawNode::showWhetherReadable() {
-  readiness_.setReadable(present_ && device_.replyWaiting());
+  readiness_.setReadable(replyThere());
 }
 
 }  // namespace servotune::emulation

@@ -3,8 +3,10 @@
 // One plugged-in adapter as the kernel shows it, from the plug to the removal: its devices in
 // /sys, /dev/hidrawN, and the handler that umockdev's preload sends the node's read, write and
 // ioctl to. A report written goes to the simulated adapter; its replies come back as input
-// reports in order. A node that was removed keeps answering the files still open on it as the
-// kernel does: writes fail with ENODEV, reads with EIO, ioctls with ENODEV.
+// reports in order, each once it is there: a reply the servo works on (an erase) after that
+// work's time, one that comes late after the next command, none from a silent adapter. A node
+// that was removed keeps answering the files still open on it as the kernel does: writes fail
+// with ENODEV, reads with EIO, ioctls with ENODEV.
 
 #include <condition_variable>
 #include <memory>
@@ -59,6 +61,9 @@ class HidrawNode : public std::enable_shared_from_this<HidrawNode> {
   void answerWrite(UMockdevIoctlClient* client);
   void answerRead(UMockdevIoctlClient* client);
   void answerIoctl(UMockdevIoctlClient* client);
+  // Wakes up on the bed's thread once the servo's work on the reply is done.
+  void awaitWork(int workMs);
+  bool replyThere() const;
   void showWhetherReadable();
 
   std::shared_ptr<BedState> bed_;
@@ -70,6 +75,7 @@ class HidrawNode : public std::enable_shared_from_this<HidrawNode> {
   UMockdevIoctlBase* handler_ = nullptr;
   std::vector<unsigned long> signals_;
   bool present_ = false;
+  bool working_ = false;  // on the reply ahead, until the wake-up
 };
 
 }  // namespace servotune::emulation

@@ -34,7 +34,9 @@ class TestBed {
   const std::string& root() const { return root_; }
 
   // Plugs in an adapter that `device` answers, with its product string and serial number; its
-  // node is /dev/hidrawN with the lowest N free, as the kernel gives it. Returns the node.
+  // node is /dev/hidrawN with the lowest N free, as the kernel gives it. Returns the node. The
+  // node waits out the servo's work on a reply in real time itself: `device` must wait on a
+  // clock that does not sleep, such as device::RecordingClock.
   std::string plug(sim::SimAdapter& device);
   // What the kernel does when the adapter is pulled out: files open on the node hang up (writes
   // fail with ENODEV, reads with EIO), then udev monitors hear of the removal.

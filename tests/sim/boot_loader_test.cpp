@@ -212,6 +212,22 @@ TEST_F(BootLoader, EraseClearsTheWholeFlashFromItsFactoryPattern) {
   EXPECT_EQ(std::count(loader().flash().begin(), loader().flash().end(), 0xFF), 0x10000);
 }
 
+TEST_F(BootLoader, EraseReplyIsReadyOnlyOnceTheEraseTimeHasPassed) {
+  BootSettings slow;
+  slow.eraseMs = 2500;
+  loader().setSettings(slow);
+  unlock();
+  clock.pauses.clear();
+
+  EXPECT_FALSE(program(erasePayload()).read);
+  device::Report reply{};
+  ASSERT_TRUE(device->readReport(reply, 2000));
+
+  EXPECT_EQ(reply[device::kDataOffset], device::kBootEraseDone);
+  EXPECT_EQ(clock.pauses, (std::vector<int>{device::kReportReadTimeoutMs, 1500}));
+  EXPECT_EQ(std::count(loader().flash().begin(), loader().flash().end(), 0xFF), 0x10000);
+}
+
 TEST_F(BootLoader, RecordWritesTheDataItCarriesAndAnswersItsChecksum) {
   const std::vector<std::uint8_t> line = {0x21, 0x46, 0x01, 0x36, 0x01, 0x21, 0x47, 0x01, 0x36,
                                           0x00, 0x7E, 0xFE, 0x09, 0xD2, 0x19, 0x01, 0x40};

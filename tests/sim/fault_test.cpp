@@ -128,7 +128,7 @@ TEST_F(Faults, CommandsAreRecordedOnlyWhenTaken) {
   EXPECT_TRUE(adapter().commands().empty());
 }
 
-TEST_F(Faults, ReportDelayIsSpentOnTheClockForEachReport) {
+TEST_F(Faults, ReportDelayIsSpentOnTheClockForEachReportAndAMissingReplyForTheTimeOut) {
   exchange(command(device::kCmdIdentify, 0, 4));
   EXPECT_TRUE(clock.pauses.empty());
 
@@ -137,7 +137,39 @@ TEST_F(Faults, ReportDelayIsSpentOnTheClockForEachReport) {
   adapter().injectFault(Fault::NoReply);
   exchange(command(device::kCmdIdentify, 0, 4));
 
-  EXPECT_EQ(clock.pauses, (std::vector<int>{3, 3, 3}));
+  EXPECT_EQ(clock.pauses, (std::vector<int>{3, 3, 3, device::kReportReadTimeoutMs}));
+}
+
+// Time that moves only when the test says.
+struct SteppedTime : PacerTime {
+  TimePoint now() override { return now_; }
+  void sleepUntil(TimePoint deadline) override { now_ = std::max(now_, deadline); }
+  TimePoint now_{};
+};
+
+TEST_F(Faults, SilentAdapterTakesEveryReportAndEachReadWaitsItsWholeTimeOut) {
+  using namespace std::chrono_literals;
+  SteppedTime time;
+  adapter().silenceAfter(50ms, time);
+  EXPECT_EQ(exchange(writeByte(5)).ack(), 1);
+
+  time.now_ += 50ms;
+  const auto unanswered = exchange(writeByte(6));
+  const auto again = exchange(command(device::kCmdIdentify, 0, 4));
+
+  EXPECT_TRUE(unanswered.written && again.written);
+  EXPECT_FALSE(unanswered.read || again.read);
+  EXPECT_EQ(clock.pauses,
+            (std::vector<int>{device::kReportReadTimeoutMs, device::kReportReadTimeoutMs}));
+  EXPECT_EQ(storedByte(), 5) << "a silent adapter carries out nothing";
+  EXPECT_EQ(adapter().commands().size(), 3u);
+  EXPECT_FALSE(adapter().answers());
+
+  adapter().setAnswers(true);
+  EXPECT_EQ(exchange(writeByte(7)).ack(), 1);
+  EXPECT_EQ(storedByte(), 7);
+  adapter().setAnswers(false);
+  EXPECT_FALSE(exchange(writeByte(8)).read);
 }
 
 TEST_F(Faults, InterceptReplacesTheReplyAndTheCommandIsNotCarriedOut) {

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,11 +25,18 @@ struct ProcessRun {
   std::vector<std::string> unsetVariables;
   std::optional<rlim_t> fileSizeLimit;  // bytes any file may grow to: a full disk
   unsigned timeoutS = 30;               // then the process is killed: a hang fails, not blocks
-  std::string interruptWhenOutputHas;   // once stdout holds this, the process gets a Ctrl-C
+  std::string interruptWhenOutputHas;   // once stdout or stderr holds this, the process gets
+  int interruptSignal = SIGINT;         // this signal
+  // Once stdout or stderr holds this, the reading end of stdout is closed: a broken pipe.
+  std::string closeOutputWhenItHas;
+  std::vector<int> closedDescriptors;  // started without these (of 0, 1 and 2)
+  std::string outputFile;              // stdout goes to this file instead of the pipe
+  bool errorsOnTerminal = false;       // stderr is a terminal (a pseudo-terminal's)
 };
 
 struct ProcessResult {
   int exitCode = -1;  // -1 when a signal ended the process
+  int signal = 0;     // the signal that ended it
   std::string out;
   std::string err;
 };
@@ -36,20 +44,40 @@ struct ProcessResult {
 // Between fork and exec: system calls only, nothing that allocates.
 [[noreturn]] inline void execChild(const std::string& program, const ProcessRun& run,
                                    std::vector<char*>& argv, int outFd, int errFd) {
-  ::dup2(outFd, STDOUT_FILENO);
-  ::dup2(errFd, STDERR_FILENO);
   if (::chdir(run.workingFolder.c_str()) != 0)
     ::_exit(127);
+  if (!run.outputFile.empty())
+    outFd = ::open(run.outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ::dup2(outFd, STDOUT_FILENO);
+  ::dup2(errFd, STDERR_FILENO);
+  for (const int descriptor : run.closedDescriptors)
+    ::close(descriptor);
+  // The stop signals come as they would from a shell, whatever the test's process blocks.
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
   for (const std::string& name : run.unsetVariables)
     ::unsetenv(name.c_str());
   if (run.fileSizeLimit) {
-    ::signal(SIGXFSZ, SIG_IGN);
+    // The program must keep the limit from killing it by itself.
+    ::signal(SIGXFSZ, SIG_DFL);
     const rlimit limit{*run.fileSizeLimit, *run.fileSizeLimit};
     ::setrlimit(RLIMIT_FSIZE, &limit);
   }
   ::alarm(run.timeoutS);
   ::execv(program.c_str(), argv.data());
   ::_exit(127);
+}
+
+// stderr's two ends: a pipe, or a pseudo-terminal's master and its terminal.
+inline bool openErrors(const ProcessRun& run, int ends[2]) {
+  if (!run.errorsOnTerminal)
+    return ::pipe2(ends, O_CLOEXEC) == 0;
+  ends[0] = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (ends[0] < 0 || ::grantpt(ends[0]) != 0 || ::unlockpt(ends[0]) != 0)
+    return false;
+  ends[1] = ::open(::ptsname(ends[0]), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  return ends[1] >= 0;
 }
 
 inline ProcessResult runProcess(const std::string& program, const ProcessRun& run) {
@@ -62,7 +90,7 @@ inline ProcessResult runProcess(const std::string& program, const ProcessRun& ru
 
   int outPipe[2];
   int errPipe[2];
-  if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0)
+  if (::pipe2(outPipe, O_CLOEXEC) != 0 || !openErrors(run, errPipe))
     return {};
   const pid_t child = ::fork();
   if (child == 0)
@@ -74,6 +102,10 @@ inline ProcessResult runProcess(const std::string& program, const ProcessRun& ru
   std::pair<int, std::string*> streams[] = {{outPipe[0], &result.out}, {errPipe[0], &result.err}};
   int open = 2;
   bool interrupted = false;
+  const auto outputHas = [&result](const std::string& text) {
+    return !text.empty() && (result.out.find(text) != std::string::npos ||
+                             result.err.find(text) != std::string::npos);
+  };
   while (open > 0) {
     pollfd watched[2] = {{streams[0].first, POLLIN, 0}, {streams[1].first, POLLIN, 0}};
     ::poll(watched, 2, -1);
@@ -84,10 +116,14 @@ inline ProcessResult runProcess(const std::string& program, const ProcessRun& ru
       const ssize_t got = ::read(streams[i].first, buffer, sizeof buffer);
       if (got > 0) {
         streams[i].second->append(buffer, static_cast<std::size_t>(got));
-        if (!interrupted && !run.interruptWhenOutputHas.empty() &&
-            result.out.find(run.interruptWhenOutputHas) != std::string::npos) {
-          ::kill(child, SIGINT);
+        if (!interrupted && outputHas(run.interruptWhenOutputHas)) {
+          ::kill(child, run.interruptSignal);
           interrupted = true;
+        }
+        if (streams[0].first >= 0 && outputHas(run.closeOutputWhenItHas)) {
+          ::close(streams[0].first);
+          streams[0].first = -1;
+          --open;
         }
       } else {
         ::close(streams[i].first);
@@ -99,6 +135,7 @@ inline ProcessResult runProcess(const std::string& program, const ProcessRun& ru
   int status = 0;
   ::waitpid(child, &status, 0);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   return result;
 }
 

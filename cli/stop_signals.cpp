@@ -1,0 +1,99 @@
+#include "cli/stop_signals.h"
+
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <iostream>
+#include <string_view>
+#include <thread>
+
+#include "core/servo_change.h"
+
+namespace servotune::cli {
+
+namespace {
+
+constexpr std::string_view kFinishingFirst =
+    "\nInterrupted: the servo is being changed; servotune-cli finishes that first, then ends.\n";
+
+std::atomic<bool> onlyRequestStop{false};
+std::atomic<bool> stopSignalled{false};
+std::atomic<bool> interruptTold{false};
+
+sigset_t stopSignalSet() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGHUP);
+  return signals;
+}
+
+// Ends the process as the signal's default action does, so that the shell sees 128 + signal.
+[[noreturn]] void endWithSignal(int signal) {
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  ::sigaction(signal, &standard, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(signal);
+  ::_exit(128 + signal);
+}
+
+// The output of the operation that has just ended is written before the program ends.
+[[noreturn]] void releaseHeldSignal(int signal) {
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  endWithSignal(signal);
+}
+
+void tellInterruptHeld() {
+  if (interruptTold.exchange(true) || ::isatty(STDERR_FILENO) != 1)
+    return;
+  // This thread shares stderr with the one that logs: one write, not a stream.
+  [[maybe_unused]] const ssize_t written =
+      ::write(STDERR_FILENO, kFinishingFirst.data(), kFinishingFirst.size());
+}
+
+void takeStopSignal(int signal) {
+  if (onlyRequestStop.load()) {
+    stopSignalled.store(true);
+    return;
+  }
+  if (!core::holdStopSignal(signal))
+    endWithSignal(signal);
+  if (signal == SIGINT)
+    tellInterruptHeld();
+}
+
+}  // namespace
+
+void watchStopSignals() {
+  const sigset_t signals = stopSignalSet();
+  ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  core::setHeldSignalRelease(releaseHeldSignal);
+  std::thread([signals] {
+    for (;;) {
+      int signal = 0;
+      if (::sigwait(&signals, &signal) == 0)
+        takeStopSignal(signal);
+    }
+  }).detach();
+}
+
+void requestStopOnSignal() {
+  onlyRequestStop.store(true);
+}
+
+bool stopRequested() {
+  return stopSignalled.load();
+}
+
+}  // namespace servotune::cli

@@ -1,0 +1,19 @@
+#pragma once
+
+// The command line's stop signals: SIGINT (Ctrl-C), SIGTERM and SIGHUP (a closed terminal).
+// Every thread blocks them and one thread takes them, so that none ever cuts an exchange with
+// the adapter short. Outside an operation that changes the servo, a stop signal ends the
+// program at once, as it would have. During one it is held (a first Ctrl-C on a terminal says
+// so); the operation ends as it would have, then the program ends as the signal would have.
+
+namespace servotune::cli {
+
+// Call first in main(), before any other thread starts.
+void watchStopSignals();
+
+// From now on a stop signal only asks the program to stop, once what it does now is done: the
+// production run asks stopRequested() between units.
+void requestStopOnSignal();
+bool stopRequested();
+
+}  // namespace servotune::cli

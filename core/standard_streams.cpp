@@ -1,0 +1,57 @@
+#include "core/standard_streams.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+namespace servotune::core {
+
+namespace {
+
+constexpr int kFailure = 1;
+
+// Flushes both the C++ stream and C's stream over one descriptor; false when anything written
+// to them was lost, then with errno set where the failure was the flush's own.
+bool flushed(std::ostream& stream, std::FILE* file) {
+  errno = 0;
+  const bool streamFlushed = stream.flush().good();
+  const bool fileFlushed = std::fflush(file) == 0;
+  return streamFlushed && fileFlushed && std::ferror(file) == 0;
+}
+
+}  // namespace
+
+bool openMissingStandardDescriptors() {
+  for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
+    if (::fcntl(descriptor, F_GETFD) != -1 || errno != EBADF)
+      continue;
+    // The lowest free descriptor is the one missing: those below it are open by now.
+    const int opened = ::open("/dev/null", descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (opened != descriptor) {
+      if (opened >= 0)
+        ::close(opened);
+      return false;
+    }
+  }
+  return true;
+}
+
+int finishStandardOutput(int status, std::string_view program) {
+  const bool outputWritten = flushed(std::cout, stdout);
+  const int reason = errno;
+  if (!outputWritten) {
+    std::cerr << program << ": the output could not be written in full";
+    if (reason != 0)
+      std::cerr << ": " << std::strerror(reason);
+    std::cerr << ".\n";
+  }
+  const bool errorsWritten = flushed(std::cerr, stderr);
+  return status == 0 && !(outputWritten && errorsWritten) ? kFailure : status;
+}
+
+}  // namespace servotune::core

@@ -1,0 +1,124 @@
+// The man pages as the install step makes them: servotune-cli's documents every command that its
+// --help lists with every option that the command's --help names, and groff reads both pages
+// without a warning.
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/fileio/temporary_folder.h"
+#include "tests/support/process.h"
+
+namespace servotune {
+namespace {
+
+using fileio::TemporaryFolder;
+
+// The install step may run under DESTDIR; here the page goes where the test says.
+testing::ProcessResult run(const std::string& program, std::vector<std::string> arguments) {
+  testing::ProcessRun run;
+  run.arguments = std::move(arguments);
+  run.unsetVariables = {"DESTDIR"};
+  return testing::runProcess(program, run);
+}
+
+constexpr const char* kPackagingTools[] = {SERVOTUNE_HELP2MAN, SERVOTUNE_GROFF};
+
+struct Page {
+  const char* program;
+  const char* commandsTool;  // empty for a program without commands
+  const char* include;
+};
+
+// The page's roff text, made by the install step's script into `folder`.
+std::string makePage(const Page& page, const TemporaryFolder& folder) {
+  const testing::ProcessResult made =
+      run(SERVOTUNE_CMAKE, {"-DSERVOTUNE_HELP2MAN=" SERVOTUNE_HELP2MAN,
+                            std::string("-DSERVOTUNE_MAN_PROGRAM=") + page.program,
+                            "-DSERVOTUNE_MAN_NAME=configure programmable RC servos",
+                            std::string("-DSERVOTUNE_MAN_INCLUDES=") + page.include +
+                                ";" SERVOTUNE_MAN_SOURCES "/common.h2m",
+                            std::string("-DSERVOTUNE_MAN_COMMANDS=") + page.commandsTool,
+                            "-DSERVOTUNE_MAN_WORKDIR=" + folder.path().string(),
+                            "-DSERVOTUNE_MAN_FOLDER=" + folder.path().string(), "-P",
+                            SERVOTUNE_MAN_SOURCES "/man_page.cmake"});
+  EXPECT_EQ(made.exitCode, 0) << made.err;
+  const std::string name = std::filesystem::path(page.program).filename().string();
+  const testing::ProcessResult text =
+      run("/bin/gzip", {"-dc", (folder / (name + ".1.gz")).string()});
+  EXPECT_EQ(text.exitCode, 0) << text.err;
+  return text.out;
+}
+
+std::vector<std::string> matches(const std::string& text, const std::regex& pattern) {
+  std::vector<std::string> found;
+  for (auto m = std::sregex_iterator(text.begin(), text.end(), pattern);
+       m != std::sregex_iterator(); ++m)
+    found.push_back((*m)[1]);
+  return found;
+}
+
+// What the page says under the command's subsection, up to the next one.
+std::string subsection(const std::string& roff, const std::string& command) {
+  const std::size_t start = roff.find("\n.SS \"" + command + " ");
+  if (start == std::string::npos)
+    return {};
+  return roff.substr(start, roff.find("\n.SS ", start + 1) - start);
+}
+
+std::string escapedDashes(const std::string& text) {
+  return std::regex_replace(text, std::regex("-"), "\\-");
+}
+
+class ManPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* tool : kPackagingTools)
+      if (!std::filesystem::exists(tool))
+        GTEST_SKIP() << "help2man and groff make and read the man pages";
+  }
+  TemporaryFolder folder;
+};
+
+TEST_F(ManPageTest, CliPageDocumentsEveryCommandWithItsOptions) {
+  const std::string roff = makePage({SERVOTUNE_CLI_PROGRAM, SERVOTUNE_MAN_COMMANDS_TOOL,
+                                     SERVOTUNE_MAN_SOURCES "/servotune-cli.h2m"},
+                                    folder);
+  const std::string help = run(SERVOTUNE_CLI_PROGRAM, {"--help"}).out;
+  const std::string listed = help.substr(help.find("\nSubcommands:\n"));
+  const std::vector<std::string> commands =
+      matches(listed.substr(0, listed.find("\n\n", 1)), std::regex("\n  ([a-z][a-z0-9-]*)"));
+  ASSERT_GE(commands.size(), 10u) << help;
+
+  for (const std::string& command : commands) {
+    const std::string section = subsection(roff, escapedDashes(command));
+    ASSERT_FALSE(section.empty()) << "no subsection for " << command;
+    const std::string commandHelp = run(SERVOTUNE_CLI_PROGRAM, {command, "--help"}).out;
+    for (const std::string& option : matches(commandHelp, std::regex("(--[a-z][a-z0-9-]*)"))) {
+      if (option != "--help") {
+        EXPECT_NE(section.find(escapedDashes(option)), std::string::npos)
+            << command << " " << option;
+      }
+    }
+  }
+}
+
+TEST_F(ManPageTest, GroffReadsEveryPageWithoutAWarning) {
+  std::vector<Page> pages = {{SERVOTUNE_CLI_PROGRAM, SERVOTUNE_MAN_COMMANDS_TOOL,
+                              SERVOTUNE_MAN_SOURCES "/servotune-cli.h2m"}};
+  if (std::string(SERVOTUNE_APP_PROGRAM) != "")
+    pages.push_back({SERVOTUNE_APP_PROGRAM, "", SERVOTUNE_MAN_SOURCES "/servotune.h2m"});
+  for (const Page& page : pages) {
+    const std::filesystem::path roff = folder / "page.1";
+    fileio::writeBytes(roff, makePage(page, folder));
+    const testing::ProcessResult read =
+        run(SERVOTUNE_GROFF, {"-man", "-Tutf8", "-ww", "-z", roff.string()});
+    EXPECT_EQ(read.exitCode, 0) << page.program;
+    EXPECT_EQ(read.err, "") << page.program;
+  }
+}
+
+}  // namespace
+}  // namespace servotune
