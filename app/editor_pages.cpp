@@ -97,45 +97,45 @@ QFont boldArial() {
   return arialFont(kEditorFontPixels, true);
 }
 
-void label(form::Label& model, QWidget* page, int left, int top, int width) {
+void label(form::Label& model, Crossing& crossing, QWidget* page, int left, int top, int width) {
   auto* widget = place(new QLabel(page), model, left, top, width, kRowHeight);
   widget->setFont(boldArial());
-  bindLabel(model, widget);
+  bindLabel(model, widget, crossing);
 }
 
-void trackBar(form::TrackBar& model, const Guard& guard, QWidget* page, int left, int top,
+void trackBar(form::TrackBar& model, Crossing& crossing, QWidget* page, int left, int top,
               int width) {
   auto* widget = place(new QSlider(Qt::Horizontal, page), model, left, top, width, kRowHeight);
   widget->setPageStep(1);
-  bindTrackBar(model, widget, guard);
+  bindTrackBar(model, widget, crossing);
 }
 
-void checkBox(form::CheckBox& model, const Guard& guard, QWidget* page, int left, int top) {
+void checkBox(form::CheckBox& model, Crossing& crossing, QWidget* page, int left, int top) {
   auto* widget = place(new QCheckBox(page), model, left, top, kRightColumnWidth, kRowHeight);
   widget->setFont(boldArial());
-  bindCheckBox(model, widget, guard);
+  bindCheckBox(model, widget, crossing);
 }
 
-void levelEdit(form::SpinEdit& model, const Guard& guard, QWidget* page, int left, int top) {
+void levelEdit(form::SpinEdit& model, Crossing& crossing, QWidget* page, int left, int top) {
   auto* widget = place(new QDoubleSpinBox(page), model, left, top, kLevelEditWidth, kEditHeight);
   widget->setStyleSheet(kLevelEditStyle);
   widget->setFont(arialFont(kEditorFontPixels));
-  bindSpinEdit(model, widget, guard);
+  bindSpinEdit(model, widget, crossing);
 }
 
-void informationBox(QWidget* page, int left, int top, form::Label& name, form::Label& manufacture,
-                    form::Label& firmware) {
+void informationBox(Crossing& crossing, QWidget* page, int left, int top, form::Label& name,
+                    form::Label& manufacture, form::Label& firmware) {
   auto* box = new QGroupBox("  Servo Information  ", page);
   box->setGeometry(left, top, kInformationWidth, kInformationHeight);
   box->setFont(boldArial());
   int row = 20;
   for (form::Label* model : {&name, &manufacture, &firmware}) {
-    label(*model, box, 12, row, kInformationWidth - 20);
+    label(*model, crossing, box, 12, row, kInformationWidth - 20);
     row += 24;
   }
 }
 
-void trackRows(params::EditorForm& editor, const Guard& guard, QWidget* page) {
+void trackRows(params::EditorForm& editor, Crossing& crossing, QWidget* page) {
   const struct {
     form::Label& label;
     form::TrackBar& bar;
@@ -146,73 +146,77 @@ void trackRows(params::EditorForm& editor, const Guard& guard, QWidget* page) {
               {editor.pwmPowerLabel, editor.pwmPowerSlider, kPwmTop},
               {editor.sensitivityLabel, editor.sensitivitySlider, kSensitivityTop}};
   for (const auto& row : rows) {
-    label(row.label, page, kTrackLabelLeft, row.top, kTrackLabelWidth);
-    trackBar(row.bar, guard, page, kTrackBarLeft, row.top, kTrackBarWidth);
+    label(row.label, crossing, page, kTrackLabelLeft, row.top, kTrackLabelWidth);
+    trackBar(row.bar, crossing, page, kTrackBarLeft, row.top, kTrackBarWidth);
   }
-  label(editor.ppmRangeLabel, page, kTrackLabelLeft, kPpmLabelTop, kTrackLabelWidth);
-  trackBar(editor.ppmRangeSlider, guard, page, kTrackBarLeft, kPpmBarTop, kTrackBarWidth);
+  label(editor.ppmRangeLabel, crossing, page, kTrackLabelLeft, kPpmLabelTop, kTrackLabelWidth);
+  trackBar(editor.ppmRangeSlider, crossing, page, kTrackBarLeft, kPpmBarTop, kTrackBarWidth);
 }
 
-void overloadRows(params::EditorForm& editor, const Guard& guard, QWidget* page) {
-  checkBox(editor.overloadBox, guard, page, kOverloadLeft, kOverloadTop);
+void overloadRows(params::EditorForm& editor, Crossing& crossing, QWidget* page) {
+  checkBox(editor.overloadBox, crossing, page, kOverloadLeft, kOverloadTop);
   form::Label* rowLabels[3] = {&editor.level1Label, &editor.level2Label, &editor.level3Label};
   for (int row = 0; row < 3; ++row) {
-    label(*rowLabels[row], page, kLevelLabelLeft, kLevelTops[row],
+    label(*rowLabels[row], crossing, page, kLevelLabelLeft, kLevelTops[row],
           kLevelTimeLeft - kLevelLabelLeft);
-    levelEdit(*editor.levelTimes[row], guard, page, kLevelTimeLeft, kLevelTops[row]);
-    levelEdit(*editor.levelPwms[row], guard, page, kLevelPwmLeft, kLevelTops[row]);
+    levelEdit(*editor.levelTimes[row], crossing, page, kLevelTimeLeft, kLevelTops[row]);
+    levelEdit(*editor.levelPwms[row], crossing, page, kLevelPwmLeft, kLevelTops[row]);
   }
 }
 
-void rightColumn(core::Core& core, params::EditorForm& editor, const Guard& guard, QWidget* page) {
-  checkBox(editor.softStartBox, guard, page, kRightColumnLeft, kSoftStartTop);
-  checkBox(editor.inversionBox, guard, page, kRightColumnLeft, kInversionTop);
-  checkBox(editor.futabaSrBox, guard, page, kRightColumnLeft, kFutabaTop);
-  checkBox(editor.sanwaSrBox, guard, page, kRightColumnLeft, kSanwaTop);
+void rightColumn(core::Core& core, params::EditorForm& editor, Crossing& crossing, QWidget* page) {
+  checkBox(editor.softStartBox, crossing, page, kRightColumnLeft, kSoftStartTop);
+  checkBox(editor.inversionBox, crossing, page, kRightColumnLeft, kInversionTop);
+  checkBox(editor.futabaSrBox, crossing, page, kRightColumnLeft, kFutabaTop);
+  checkBox(editor.sanwaSrBox, crossing, page, kRightColumnLeft, kSanwaTop);
   auto* caption =
       place(new QLabel(page), editor.lostSignalCaption, kRightColumnLeft, kLostSignalCaptionTop,
             kLostSignalListWidth, kLostSignalListTop - kLostSignalCaptionTop);
   caption->setFont(boldArial());
-  bindLabel(editor.lostSignalCaption, caption);
+  bindLabel(editor.lostSignalCaption, caption, crossing);
   auto* list = place(new QComboBox(page), editor.lostSignalList, kRightColumnLeft,
                      kLostSignalListTop, kLostSignalListWidth, kEditHeight);
   list->setEditable(false);
   list->setFont(arialFont(kEditorFontPixels));
-  bindDropDownList(editor.lostSignalList, list, guard);
-  informationBox(page, kRightColumnLeft, kInformationTop, core.form.servoNameLabel,
+  bindDropDownList(editor.lostSignalList, list, crossing);
+  informationBox(crossing, page, kRightColumnLeft, kInformationTop, core.form.servoNameLabel,
                  core.form.manufactureLabel, core.form.firmwareLabel);
 }
 
 }  // namespace
 
-QWidget* buildFullPage(core::Core& core, const Guard& guard, QWidget* parent) {
+QWidget* buildFullPage(core::Core& core, Crossing& crossing, QWidget* parent) {
   QWidget* page = makePage(parent);
   params::EditorForm& editor = core.editor;
-  trackRows(editor, guard, page);
-  overloadRows(editor, guard, page);
-  rightColumn(core, editor, guard, page);
+  trackRows(editor, crossing, page);
+  overloadRows(editor, crossing, page);
+  rightColumn(core, editor, crossing, page);
 
   form::Image& social = core.form.communityLink;
-  auto* link = new ClickArea([&social, guard] { guard([&social] { social.click(); }); }, page);
+  auto* link = new ClickArea(
+      [&social, &crossing] { crossing.toDevice([&social] { social.click(); }); }, page);
   link->setObjectName(QString::fromStdString(social.objectName()));
   link->setGeometry(kSocialLinkRect);
   link->setToolTip("Open the community page");
-  bindImage(social, link);
+  bindImage(social, link, crossing);
   return page;
 }
 
-QWidget* buildReducedPage(core::Core& core, const Guard& guard, QWidget* parent) {
+QWidget* buildReducedPage(core::Core& core, Crossing& crossing, QWidget* parent) {
   QWidget* page = makePage(parent);
   params::EditorForm& editor = core.editor;
-  label(editor.reducedPwmPowerLabel, page, kReducedLabelLeft, kReducedPwmTop, kReducedLabelWidth);
-  trackBar(editor.reducedPwmPowerSlider, guard, page, kReducedBarLeft, kReducedPwmTop,
+  label(editor.reducedPwmPowerLabel, crossing, page, kReducedLabelLeft, kReducedPwmTop,
+        kReducedLabelWidth);
+  trackBar(editor.reducedPwmPowerSlider, crossing, page, kReducedBarLeft, kReducedPwmTop,
            kReducedBarWidth);
-  label(editor.protectionTimeLabel, page, kReducedLabelLeft, kReducedTimeTop, kReducedLabelWidth);
-  trackBar(editor.protectionTimeSlider, guard, page, kReducedBarLeft, kReducedTimeTop,
+  label(editor.protectionTimeLabel, crossing, page, kReducedLabelLeft, kReducedTimeTop,
+        kReducedLabelWidth);
+  trackBar(editor.protectionTimeSlider, crossing, page, kReducedBarLeft, kReducedTimeTop,
            kReducedBarWidth);
-  checkBox(editor.reducedInversionBox, guard, page, kReducedLabelLeft, kReducedInversionTop);
-  informationBox(page, kReducedLabelLeft, kReducedInformationTop, core.form.reducedServoNameLabel,
-                 core.form.reducedManufactureLabel, core.form.reducedFirmwareLabel);
+  checkBox(editor.reducedInversionBox, crossing, page, kReducedLabelLeft, kReducedInversionTop);
+  informationBox(crossing, page, kReducedLabelLeft, kReducedInformationTop,
+                 core.form.reducedServoNameLabel, core.form.reducedManufactureLabel,
+                 core.form.reducedFirmwareLabel);
   return page;
 }
 

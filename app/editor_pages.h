@@ -6,12 +6,13 @@
 #include <QWidget>
 
 #include "app/control_bindings.h"
+#include "app/crossing.h"
 #include "core/core.h"
 #include "params/editor_form.h"
 
 namespace servotune::app {
 
-QWidget* buildFullPage(core::Core& core, const Guard& guard, QWidget* parent);
-QWidget* buildReducedPage(core::Core& core, const Guard& guard, QWidget* parent);
+QWidget* buildFullPage(core::Core& core, Crossing& crossing, QWidget* parent);
+QWidget* buildReducedPage(core::Core& core, Crossing& crossing, QWidget* parent);
 
 }  // namespace servotune::app

@@ -5,13 +5,21 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <QTimer>
 #include <exception>
 #include <memory>
 
 #include "app/confirm_dialog.h"
+#include "app/crossing.h"
+#include "app/device_thread.h"
+#include "app/device_watch.h"
+#include "app/first_frame.h"
+#include "app/mailbox.h"
 #include "app/main_window.h"
+#include "app/program_end.h"
 #include "app/qt_host.h"
 #include "app/screenshot.h"
+#include "app/signal_pipe.h"
 #include "app/simulator_window.h"
 #include "app/theme.h"
 #include "core/core.h"
@@ -19,7 +27,6 @@
 #include "core/standard_streams.h"
 #include "device/clock.h"
 #include "fileio/file_size_limit.h"
-#include "sim/sim_state.h"
 
 namespace {
 
@@ -27,47 +34,58 @@ using namespace servotune;
 
 constexpr int kUsageError = 2;
 
-// False, after telling the user why, when the simulated servo could not be kept.
-bool keepSimulatedServo(const app::SimulatorWindow& window, const std::string& dir) {
-  if (dir.empty() || !window.servo())
-    return true;
-  std::string error;
-  if (sim::saveState(*window.servo(), dir, error))
-    return true;
-  QMessageBox::warning(nullptr, core::kApplicationTitle, QString::fromStdString(error));
-  return false;
-}
-
 struct Options : core::DeviceOptions {
   std::string screenshot;  // PNG file for a picture of the window, or empty
+  bool reportFirstFrame = false;
 };
 
+// The core lives on the device thread once it runs; until then this thread builds the windows
+// on it and takes their first state from it.
 int run(QApplication& application, const Options& options) {
   device::SystemClock clock;
   core::Devices devices = core::chooseDevices(options, clock);
-  app::QtHost host;
+  app::Mailbox windowMail;
+  windowMail.watch();
+  app::DeviceThread deviceThread;
+  app::QtHost host(windowMail);
   core::Core core(*devices.controller, clock, host, core::Settings::fromEnvironment());
-
-  app::MainWindow window(core);
-  auto* dialog = new app::ConfirmDialog(&window);
-  host.attach(&window, dialog);
   core.start();
+  app::Crossing crossing(windowMail, deviceThread,
+                         [&core, &host](bool shiftHeld, const std::function<void()>& input) {
+                           host.noteInputShift(shiftHeld);
+                           core.guarded(input);
+                         });
 
+  app::MainWindow window(core, crossing);
+  host.attach(&window, new app::ConfirmDialog(&window));
+  QApplication::setQuitOnLastWindowClosed(false);
+  app::ProgramEnd end(window, deviceThread, windowMail, core,
+                      [](int status) { QCoreApplication::exit(status); });
+  end.cancelDialogsOf(host);
+  const app::SignalPipe stopSignals([&end](int signal) { end.stopSignal(signal); });
+
+  std::unique_ptr<sim::SimPanel> panel;
   std::unique_ptr<app::SimulatorWindow> simulatorWindow;
   if (devices.simulator != nullptr) {
-    simulatorWindow = std::make_unique<app::SimulatorWindow>(
-        *devices.simulator,
-        [&core](const std::function<void()>& handler) { core.guarded(handler); });
+    panel = std::make_unique<sim::SimPanel>(*devices.simulator);
+    simulatorWindow = std::make_unique<app::SimulatorWindow>(*panel, crossing);
     simulatorWindow->move(window.frameGeometry().right() + 16, window.y());
-    simulatorWindow->show();
+    if (options.simSilentAfterMs != core::kNeverSilent)
+      QTimer::singleShot(options.simSilentAfterMs, simulatorWindow.get(),
+                         [&simulatorWindow] { simulatorWindow->refresh(); });
   }
+  if (options.reportFirstFrame)
+    app::reportFirstFrame(window);
   window.show();
-  window.watchDevices();
+  if (simulatorWindow)
+    simulatorWindow->show();
   if (!options.screenshot.empty())
-    app::screenshotWhenRead(core, window, QString::fromStdString(options.screenshot));
+    app::screenshotWhenRead(core, window, crossing, QString::fromStdString(options.screenshot),
+                            [&end](int status) { end.endWith(status); });
+  deviceThread.start(
+      [&core, &deviceThread](QObject& home) { app::watchDevices(core, home, deviceThread); });
   const int status = application.exec();
-  if (simulatorWindow && !keepSimulatedServo(*simulatorWindow, options.simState))
-    return 1;
+  deviceThread.join();
   return status;
 }
 
@@ -111,6 +129,9 @@ int runProgram(int argc, char** argv) {
   cli.add_option("--screenshot", options.screenshot,
                  "Once the servo is identified, click Read, save a PNG picture of the window "
                  "to this file and quit");
+  cli.add_flag("--report-first-frame", options.reportFirstFrame,
+               "Print \"first frame\" on stdout once the main window has drawn its first frame, "
+               "for start-up measurements");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

@@ -2,9 +2,7 @@
 
 #include <QCloseEvent>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QProgressBar>
-#include <QSocketNotifier>
 #include <QStackedWidget>
 
 #include "app/click_area.h"
@@ -13,6 +11,7 @@
 #include "app/theme.h"
 #include "app/vector_button.h"
 #include "app/window_drag.h"
+#include "core/servo_change.h"
 
 namespace servotune::app {
 
@@ -24,11 +23,8 @@ Widget* named(Widget* widget, const form::Control& control) {
 }
 }  // namespace
 
-MainWindow::MainWindow(core::Core& core, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      core_(core),
-      guard_([&core](const std::function<void()>& handler) { core.guarded(handler); }),
-      pollTimer_(new QTimer(this)) {
+MainWindow::MainWindow(core::Core& core, Crossing& crossing, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), core_(core), crossing_(crossing) {
   setWindowTitle(core::kApplicationTitle);
   setObjectName("TForm1");
   setFixedSize(kWindowWidth, kWindowHeight);
@@ -38,8 +34,8 @@ MainWindow::MainWindow(core::Core& core, QWidget* parent)
   buildTopBanner();
   buildPanel();
   buildBottomBanner();
-  pollTimer_->setObjectName(QString::fromStdString(core_.form.pollTimer.objectName()));
-  bindTimer(core_.form.pollTimer, pollTimer_);
+  bindActivity(core_.form.activity, this, crossing_,
+               [this](bool running) { showOperation(running); });
 }
 
 void MainWindow::buildTopBanner() {
@@ -54,40 +50,35 @@ void MainWindow::buildTopBanner() {
   log_->setStyleSheet(QString("QPlainTextEdit { background: %1; color: %2; border: 1px solid "
                               "#555; }")
                           .arg(kLogBackground.name(), kTextColour.name()));
-  bindMemo(core_.form.log, log_);
+  bindMemo(core_.form.log, log_, crossing_);
 
   auto* progress = named(new QProgressBar(this), core_.form.updateProgress);
   progress->setGeometry(kUpdateProgressRect);
   progress->setRange(0, 100);
-  bindProgressBar(core_.form.updateProgress, progress);
-  // The model may outlive the window, as in the tests.
-  QPointer<QPlainTextEdit> log(log_);
-  const form::ProgressBar& bar = core_.form.updateProgress;
-  core_.form.updateProgress.subscribe([log, &bar] {
-    if (log)
-      log->setGeometry(bar.visible() ? kLogBesideProgressRect : kLogRect);
+  bindProgressBar(core_.form.updateProgress, progress, crossing_, [this](bool visible) {
+    log_->setGeometry(visible ? kLogBesideProgressRect : kLogRect);
   });
 }
 
 void MainWindow::buildPanel() {
-  auto* panel = new QWidget(this);
-  panel->setObjectName("panel");
-  panel->setGeometry(kPanelRect);
-  panel->setAutoFillBackground(true);
-  QPalette colours = panel->palette();
+  panel_ = new QWidget(this);
+  panel_->setObjectName("panel");
+  panel_->setGeometry(kPanelRect);
+  panel_->setAutoFillBackground(true);
+  QPalette colours = panel_->palette();
   colours.setColor(QPalette::Window, kPanelColour);
-  panel->setPalette(colours);
+  panel_->setPalette(colours);
 
-  auto* pages = named(new QStackedWidget(panel), core_.form.parameterPages);
+  auto* pages = named(new QStackedWidget(panel_), core_.form.parameterPages);
   pages->setGeometry(kPageContainerRect);
-  QWidget* full = named(buildFullPage(core_, guard_, pages), core_.form.fullPage);
-  QWidget* reduced = named(buildReducedPage(core_, guard_, pages), core_.form.reducedPage);
+  QWidget* full = named(buildFullPage(core_, crossing_, pages), core_.form.fullPage);
+  QWidget* reduced = named(buildReducedPage(core_, crossing_, pages), core_.form.reducedPage);
   pages->addWidget(full);
   pages->addWidget(reduced);
-  bindPageContainer(core_.form.parameterPages, pages,
+  bindPageContainer(core_.form.parameterPages, pages, crossing_,
                     {{&core_.form.fullPage, full}, {&core_.form.reducedPage, reduced}});
 
-  buildButtonColumn(panel);
+  buildButtonColumn(panel_);
 }
 
 void MainWindow::buildButtonColumn(QWidget* panel) {
@@ -96,7 +87,7 @@ void MainWindow::buildButtonColumn(QWidget* panel) {
     auto* widget =
         named(new VectorButton(QString::fromStdString(button->caption()), panel), *button);
     widget->setGeometry(kButtonColumnLeft, top, kButtonWidth, kButtonHeight);
-    bindButton(*button, widget, guard_);
+    bindButton(*button, widget, crossing_);
     top += kButtonPitch;
   }
 }
@@ -109,10 +100,11 @@ void MainWindow::buildBottomBanner() {
 
   auto link = [this, banner](form::Image& image, const QRect& place) {
     auto* area = named(
-        new ClickArea([this, &image] { guard_([&image] { image.click(); }); }, banner), image);
+        new ClickArea([this, &image] { crossing_.toDevice([&image] { image.click(); }); }, banner),
+        image);
     area->setGeometry(place);
     area->setToolTip("Open the web site");
-    bindImage(image, area);
+    bindImage(image, area, crossing_);
   };
   link(core_.form.websiteLink, kWebsiteLinkRect);
   link(core_.form.alternateWebsiteLink, kWebsiteAltLinkRect);
@@ -120,29 +112,29 @@ void MainWindow::buildBottomBanner() {
   auto indicator = [this, banner](form::Image& image, const char* artwork) {
     auto* picture = named(new SvgPicture(artwork, banner), image);
     picture->setGeometry(kIndicatorRect);
-    bindIndicator(image, picture);
+    bindIndicator(image, picture, crossing_);
   };
   indicator(core_.form.connectedBadge, ":/artwork/connected.svg");
   indicator(core_.form.notConnectedBadge, ":/artwork/not_connected.svg");
 }
 
-void MainWindow::watchDevices() {
-  device::HidController& controller = core_.controller;
-  if (const int fd = controller.eventFd(); fd >= 0) {
-    deviceEvents_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(deviceEvents_, &QSocketNotifier::activated, this,
-            [this, &controller] { guard_([&controller] { controller.processEvents(); }); });
-  }
-  QTimer::singleShot(0, this,
-                     [this, &controller] { guard_([&controller] { controller.enumerate(); }); });
+// The buttons and the parameter page wait with the operation; the log, the links and the
+// banners stay as they are.
+void MainWindow::showOperation(bool running) {
+  operationRunning_ = running;
+  panel_->setEnabled(!running);
+  if (!running && onOperationEnded)
+    onOperationEnded();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  pollTimer_->stop();
-  if (deviceEvents_ != nullptr)
-    deviceEvents_->setEnabled(false);
-  core_.shutDown();
+  if (core::servoChangeRunning()) {
+    event->ignore();
+    return;
+  }
   event->accept();
+  if (onClosed)
+    onClosed();
 }
 
 }  // namespace servotune::app

@@ -2,30 +2,35 @@
 
 // The borderless main window: top banner with the message log, the page area with the
 // parameter pages and the column of action buttons, and the bottom banner with the web
-// links and the connection indicator. Every widget mirrors its control in the core's model
-// and carries the control's object name.
+// links and the connection indicator. Every widget shows a copy of its control in the core's
+// model and carries the control's object name; what the user does goes to the model as input
+// on the device thread.
 
 #include <QPlainTextEdit>
-#include <QTimer>
 #include <QWidget>
+#include <functional>
 
-#include "app/control_bindings.h"
+#include "app/crossing.h"
 #include "core/core.h"
-
-class QSocketNotifier;
 
 namespace servotune::app {
 
 class MainWindow : public QWidget {
  public:
-  explicit MainWindow(core::Core& core, QWidget* parent = nullptr);
+  // Built on the window's thread before the device thread runs.
+  MainWindow(core::Core& core, Crossing& crossing, QWidget* parent = nullptr);
 
   QPlainTextEdit* log() const { return log_; }
-  // Watches the HID controller's hot-plug events and runs its first enumeration once the
-  // event loop runs.
-  void watchDevices();
+  // Whether an operation runs, as the window last heard.
+  bool operationRunning() const { return operationRunning_; }
+
+  // Told when the window has closed, and when an operation has ended.
+  std::function<void()> onClosed;
+  std::function<void()> onOperationEnded;
 
  protected:
+  // Refused while an operation that changes the servo runs: it is never cut short, and its
+  // progress stays in sight.
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -33,12 +38,13 @@ class MainWindow : public QWidget {
   void buildPanel();
   void buildBottomBanner();
   void buildButtonColumn(QWidget* panel);
+  void showOperation(bool running);
 
   core::Core& core_;
-  Guard guard_;
+  Crossing& crossing_;
   QPlainTextEdit* log_ = nullptr;
-  QTimer* pollTimer_;
-  QSocketNotifier* deviceEvents_ = nullptr;
+  QWidget* panel_ = nullptr;
+  bool operationRunning_ = false;
 };
 
 }  // namespace servotune::app

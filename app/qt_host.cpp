@@ -3,26 +3,51 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QLocale>
 #include <QMessageBox>
 #include <QUrl>
+#include <cstdio>
 
 #include "app/confirm_dialog.h"
 #include "app/file_filter.h"
-#include "app/paint_events.h"
 
 namespace servotune::app {
 
+namespace {
+char localeDecimalSeparator() {
+  const QString point = QLocale().decimalPoint();
+  if (point.size() == 1 && point.front().unicode() < 0x80)
+    return point.front().toLatin1();
+  return '.';
+}
+}  // namespace
+
+QtHost::QtHost(Mailbox& window) : window_(window), decimalSeparator_(localeDecimalSeparator()) {}
+
 void QtHost::attach(QWidget* window, ConfirmDialog* dialog) {
-  window_ = window;
+  windowWidget_ = window;
   dialog_ = dialog;
+}
+
+int QtHost::showModal(QDialog& dialog) {
+  if (cancelling_)
+    return QDialog::Rejected;
+  shown_ = &dialog;
+  const int result = dialog.exec();
+  shown_ = nullptr;
+  return result;
+}
+
+void QtHost::cancelDialogs() {
+  cancelling_ = true;
+  if (shown_)
+    shown_->reject();
 }
 
 std::optional<form::FileChoice> QtHost::chooseFile(const std::string& filter, int filterIndex,
                                                    bool forSaving) {
   const QStringList filters = nameFilters(filter);
-  QFileDialog dialog(window_);
+  QFileDialog dialog(windowWidget_);
   dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   // The name is used exactly as chosen: no suffix added, no question before replacing.
@@ -30,7 +55,7 @@ std::optional<form::FileChoice> QtHost::chooseFile(const std::string& filter, in
   dialog.setNameFilters(filters);
   if (filterIndex >= 1 && filterIndex <= filters.size())
     dialog.selectNameFilter(filters[filterIndex - 1]);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+  if (showModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return std::nullopt;
   form::FileChoice choice;
   choice.path = QFile::encodeName(dialog.selectedFiles().front()).toStdString();
@@ -41,52 +66,51 @@ std::optional<form::FileChoice> QtHost::chooseFile(const std::string& filter, in
 }
 
 std::optional<form::FileChoice> QtHost::openFile(const std::string& filter, int filterIndex) {
-  return chooseFile(filter, filterIndex, false);
+  return ask<std::optional<form::FileChoice>>(
+      window_, [&] { return chooseFile(filter, filterIndex, false); });
 }
 
 std::optional<form::FileChoice> QtHost::saveFile(const std::string& filter, int filterIndex) {
-  return chooseFile(filter, filterIndex, true);
+  return ask<std::optional<form::FileChoice>>(
+      window_, [&] { return chooseFile(filter, filterIndex, true); });
 }
 
 bool QtHost::confirm(const std::string& question, form::DialogOffset offset) {
-  if (!dialog_)
-    return false;
-  if (window_)
-    dialog_->move(window_->pos() + QPoint(offset.left, offset.top));
-  return dialog_->ask(QString::fromStdString(question));
+  return ask<bool>(window_, [&] {
+    if (!dialog_)
+      return false;
+    if (windowWidget_)
+      dialog_->move(windowWidget_->pos() + QPoint(offset.left, offset.top));
+    if (cancelling_)
+      return false;
+    shown_ = dialog_.data();
+    const bool yes = dialog_->ask(QString::fromStdString(question));
+    shown_ = nullptr;
+    return yes;
+  });
 }
 
 void QtHost::showError(const std::string& caption, const std::string& text) {
-  QMessageBox::critical(window_, QString::fromStdString(caption), QString::fromStdString(text));
-}
-
-bool QtHost::shiftHeld() {
-  return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+  ask<void>(window_, [&] {
+    if (cancelling_) {
+      std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+      return;
+    }
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption),
+                    QString::fromStdString(text), QMessageBox::Ok, windowWidget_);
+    showModal(box);
+  });
 }
 
 void QtHost::openUrl(const std::string& address) {
-  QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+  window_.post([address] { QDesktopServices::openUrl(QUrl(QString::fromStdString(address))); });
 }
 
 void QtHost::closeWindow() {
-  if (window_)
-    window_->close();
-}
-
-// Ten pictures a second keep the progress moving. Each picture of the bar and the log costs
-// about a millisecond, and the bus waits for it, so painting more often slows an update down.
-void QtHost::repaintLog() {
-  if (!window_ || (sincePaint_.isValid() && sincePaint_.elapsed() < kPaintIntervalMs))
-    return;
-  sincePaint_.start();
-  processPaintEvents(window_);
-}
-
-char QtHost::decimalSeparator() const {
-  const QString point = QLocale().decimalPoint();
-  if (point.size() == 1 && point.front().unicode() < 0x80)
-    return point.front().toLatin1();
-  return '.';
+  window_.post([this] {
+    if (windowWidget_)
+      windowWidget_->close();
+  });
 }
 
 }  // namespace servotune::app

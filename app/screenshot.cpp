@@ -1,40 +1,49 @@
 #include "app/screenshot.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDebug>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 
 namespace servotune::app {
 
-namespace {
-void saveAndQuit(QWidget& window, const QString& path) {
-  if (window.grab().save(path, "PNG")) {
-    QCoreApplication::exit(0);
-    return;
-  }
-  qCritical().noquote() << "Cannot save the picture to" << path;
-  QCoreApplication::exit(1);
-}
-}  // namespace
-
-void screenshotWhenRead(core::Core& core, QWidget& window, const QString& path) {
+// The window asks the device thread, ten times a second, whether the servo is there; the
+// device thread clicks Read once it is, and answers once the read is over. The picture is
+// taken once the window has drawn what the read showed.
+void screenshotWhenRead(core::Core& core, QWidget& window, Crossing& crossing, const QString& path,
+                        std::function<void(int status)> end) {
   auto* poll = new QTimer(&window);
+  auto clicked = std::make_shared<bool>(false);  // on the device thread only
   const QDeadlineTimer deadline(kScreenshotGiveUpMs);
-  QObject::connect(poll, &QTimer::timeout, &window, [&core, &window, path, poll, deadline] {
-    if (core.state.servoPresent) {
-      poll->stop();
-      core.guarded([&core] { core.form.readButton.click(); });
-      QTimer::singleShot(kScreenshotSettleMs, &window,
-                         [&window, path] { saveAndQuit(window, path); });
-    } else if (deadline.hasExpired()) {
-      poll->stop();
-      qCritical() << "No servo was identified; no picture taken";
-      QCoreApplication::exit(1);
-    }
-  });
+  const auto takePicture = [&window, path, end, poll] {
+    poll->stop();
+    QTimer::singleShot(kScreenshotSettleMs, &window, [&window, path, end] {
+      if (window.grab().save(path, "PNG")) {
+        end(0);
+        return;
+      }
+      qCritical().noquote() << "Cannot save the picture to" << path;
+      end(1);
+    });
+  };
+  QObject::connect(poll, &QTimer::timeout, &window,
+                   [&core, &crossing, clicked, deadline, takePicture, poll, end] {
+                     if (deadline.hasExpired()) {
+                       poll->stop();
+                       qCritical() << "No servo was identified; no picture taken";
+                       end(1);
+                       return;
+                     }
+                     crossing.toDevice([&core, &crossing, clicked, takePicture] {
+                       if (*clicked || !core.state.servoPresent)
+                         return;
+                       *clicked = true;
+                       core.form.readButton.click();
+                       crossing.toWindow(takePicture);
+                     });
+                   });
   poll->start(kScreenshotPollMs);
 }
 

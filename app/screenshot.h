@@ -4,7 +4,9 @@
 // saves a picture of the main window and ends the program.
 
 #include <QString>
+#include <functional>
 
+#include "app/crossing.h"
 #include "core/core.h"
 
 class QWidget;
@@ -15,8 +17,9 @@ constexpr int kScreenshotPollMs = 100;
 constexpr int kScreenshotSettleMs = 400;
 constexpr int kScreenshotGiveUpMs = 10000;
 
-// Ends the event loop with 0 once the picture is saved, with 1 when it cannot be saved or
-// no servo shows within 10 s.
-void screenshotWhenRead(core::Core& core, QWidget& window, const QString& path);
+// Ends the program through end: with 0 once the picture is saved, with 1 when it cannot be
+// saved or no servo shows within 10 s.
+void screenshotWhenRead(core::Core& core, QWidget& window, Crossing& crossing, const QString& path,
+                        std::function<void(int status)> end);
 
 }  // namespace servotune::app

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -20,10 +21,10 @@ QString familyText(device::ServoFamily family) {
 }
 }  // namespace
 
-SimulatorWindow::SimulatorWindow(sim::SimController& simulator, Guard guard, QWidget* parent)
+SimulatorWindow::SimulatorWindow(sim::SimPanel& panel, Crossing& crossing, QWidget* parent)
     : QWidget(parent, Qt::Window),
-      simulator_(simulator),
-      guard_(std::move(guard)),
+      panel_(panel),
+      crossing_(crossing),
       adapterButton_(new QPushButton(this)),
       servoButton_(new QPushButton(this)),
       familyList_(new QComboBox(this)),
@@ -42,8 +43,6 @@ SimulatorWindow::SimulatorWindow(sim::SimController& simulator, Guard guard, QWi
 
   for (device::ServoFamily family : kFamilies)
     familyList_->addItem(familyText(family));
-  if (simulator_.adapter().servo)
-    family_ = simulator_.adapter().servo->family();
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(adapterButton_);
@@ -54,68 +53,45 @@ SimulatorWindow::SimulatorWindow(sim::SimController& simulator, Guard guard, QWi
   layout->addWidget(answersBox_);
   layout->addWidget(status_);
 
-  connect(adapterButton_, &QPushButton::clicked, this, &SimulatorWindow::toggleAdapter);
-  connect(servoButton_, &QPushButton::clicked, this, &SimulatorWindow::toggleServo);
-  connect(familyList_, &QComboBox::activated, this,
-          [this](int index) { chooseFamily(kFamilies[index]); });
+  connect(adapterButton_, &QPushButton::clicked, this,
+          [this] { act([](sim::SimPanel& panel) { panel.toggleAdapter(); }); });
+  connect(servoButton_, &QPushButton::clicked, this,
+          [this] { act([](sim::SimPanel& panel) { panel.toggleServo(); }); });
+  connect(familyList_, &QComboBox::activated, this, [this](int index) {
+    act([family = kFamilies[index]](sim::SimPanel& panel) { panel.chooseFamily(family); });
+  });
   connect(answersBox_, &QCheckBox::clicked, this, [this](bool answers) {
-    simulator_.adapter().setAnswers(answers);
-    showState();
+    act([answers](sim::SimPanel& panel) { panel.setAnswers(answers); });
   });
-  showState();
+  showState(panel_.state());
 }
 
-void SimulatorWindow::toggleAdapter() {
-  const bool plugged = simulator_.isPlugged(sim::SimController::kAdapterIdentity);
-  guard_([this, plugged] {
-    if (plugged)
-      simulator_.unplugAdapter();
-    else
-      simulator_.plugAdapter();
+void SimulatorWindow::refresh() {
+  act([](sim::SimPanel&) {});
+}
+
+// The window may be gone by the time the state comes back; it is looked at on its own thread.
+void SimulatorWindow::act(std::function<void(sim::SimPanel&)> action) {
+  auto self = std::make_shared<QPointer<SimulatorWindow>>(this);
+  crossing_.toDevice([&panel = panel_, &crossing = crossing_, self, action = std::move(action)] {
+    action(panel);
+    crossing.toWindow([self, state = panel.state()] {
+      if (*self)
+        (*self)->showState(state);
+    });
   });
-  showState();
 }
 
-void SimulatorWindow::toggleServo() {
-  std::optional<sim::SimServo>& socket = simulator_.adapter().servo;
-  if (socket) {
-    removedServo_ = std::move(socket);
-    socket.reset();
-  } else {
-    socket = removedServo_ ? std::move(removedServo_) : sim::SimServo::make(family_);
-    removedServo_.reset();
-  }
-  showState();
-}
-
-void SimulatorWindow::chooseFamily(device::ServoFamily family) {
-  if (simulator_.adapter().servo)
-    return;
-  family_ = family;
-  // The fresh servo keeps the boot loader's version and identity that the program was given.
-  sim::SimServo fresh = sim::SimServo::make(family);
-  if (removedServo_)
-    fresh.bootLoader().setSettings(removedServo_->bootLoader().settings());
-  removedServo_ = std::move(fresh);
-  showState();
-}
-
-const std::optional<sim::SimServo>& SimulatorWindow::servo() const {
-  return simulator_.adapter().servo ? simulator_.adapter().servo : removedServo_;
-}
-
-void SimulatorWindow::showState() {
-  const bool plugged = simulator_.isPlugged(sim::SimController::kAdapterIdentity);
-  const bool inserted = simulator_.adapter().servo.has_value();
-  adapterButton_->setText(plugged ? "Unplug adapter" : "Plug in adapter");
-  servoButton_->setText(inserted ? "Remove servo" : "Insert servo");
-  familyList_->setCurrentText(familyText(family_));
-  familyList_->setEnabled(!inserted);
-  familyList_->setToolTip(inserted ? "Remove the servo to change its family" : QString());
-  answersBox_->setChecked(simulator_.adapter().answers());
+void SimulatorWindow::showState(const sim::SimPanel::State& state) {
+  adapterButton_->setText(state.plugged ? "Unplug adapter" : "Plug in adapter");
+  servoButton_->setText(state.inserted ? "Remove servo" : "Insert servo");
+  familyList_->setCurrentText(familyText(state.family));
+  familyList_->setEnabled(!state.inserted);
+  familyList_->setToolTip(state.inserted ? "Remove the servo to change its family" : QString());
+  answersBox_->setChecked(state.answers);
   status_->setText(QString("Adapter %1, servo %2")
-                       .arg(plugged ? "plugged in" : "unplugged",
-                            inserted ? "in the adapter" : "out of the adapter"));
+                       .arg(state.plugged ? "plugged in" : "unplugged",
+                            state.inserted ? "in the adapter" : "out of the adapter"));
 }
 
 }  // namespace servotune::app

@@ -2,13 +2,13 @@
 
 // A small window beside the main one for trying the program without hardware: it plugs and
 // unplugs the virtual adapter, inserts and removes the servo, changes its family and makes the
-// adapter fall silent.
+// adapter fall silent. The virtual devices belong to the device thread: each button sends the
+// panel its action there, and the window shows the state that comes back.
 
 #include <QWidget>
-#include <optional>
 
-#include "app/control_bindings.h"
-#include "sim/sim_controller.h"
+#include "app/crossing.h"
+#include "sim/sim_panel.h"
 
 class QCheckBox;
 class QComboBox;
@@ -19,24 +19,19 @@ namespace servotune::app {
 
 class SimulatorWindow : public QWidget {
  public:
-  SimulatorWindow(sim::SimController& simulator, Guard guard, QWidget* parent = nullptr);
+  // Built before the device thread runs: it reads the panel's state once, directly.
+  SimulatorWindow(sim::SimPanel& panel, Crossing& crossing, QWidget* parent = nullptr);
 
-  void toggleAdapter();
-  void toggleServo();
-  // Swaps the servo out of the adapter for a fresh one of the family, with the same boot
-  // loader version and identity; the list is open only while the socket is empty, so that
-  // the program sees a removal and a plug-in.
-  void chooseFamily(device::ServoFamily family);
-  // The servo in the adapter, or the one last taken out of it.
-  const std::optional<sim::SimServo>& servo() const;
+  // On the window's thread: the state the panel reports now, shown once it comes back.
+  void refresh();
 
  private:
-  void showState();
+  // Runs the action on the device thread, then shows the state that follows.
+  void act(std::function<void(sim::SimPanel&)> action);
+  void showState(const sim::SimPanel::State& state);
 
-  sim::SimController& simulator_;
-  Guard guard_;
-  std::optional<sim::SimServo> removedServo_;
-  device::ServoFamily family_ = device::ServoFamily::Type3;
+  sim::SimPanel& panel_;
+  Crossing& crossing_;
   QPushButton* adapterButton_;
   QPushButton* servoButton_;
   QComboBox* familyList_;

@@ -5,10 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/quiet_host.h"
-#include "bench/update_package.h"
 #include "core/core.h"
 #include "device/clock.h"
 #include "sim/sim_controller.h"
+#include "tests/support/update_package.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ void WholeUpdatePerRecord(benchmark::State& state) {
   device::RecordingClock clock;
   sim::SimController sim{clock};
   sim.adapter().servo = sim::SimServo::make(device::ServoFamily::Type3);
-  const bench::UpdatePackage package(bench::kBenchRecords, core::Settings{}.packageKey);
+  const testing::UpdatePackage package(testing::kBenchRecords, core::Settings{}.packageKey);
   PackageHost host(package.path().string());
   core::Core core{sim, clock, host};
   core.start();
@@ -42,9 +42,9 @@ void WholeUpdatePerRecord(benchmark::State& state) {
   }
   if (core.form.log.lines().back() != "Success Update!")
     state.SkipWithError("the update did not succeed");
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(bench::kBenchRecords));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(testing::kBenchRecords));
   state.counters["per_record"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * bench::kBenchRecords),
+      benchmark::Counter(static_cast<double>(state.iterations() * testing::kBenchRecords),
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(WholeUpdatePerRecord)->Unit(benchmark::kMillisecond);

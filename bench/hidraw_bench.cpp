@@ -12,7 +12,6 @@
 #include <string>
 
 #include "bench/quiet_host.h"
-#include "bench/update_package.h"
 #include "cli/session.h"
 #include "core/core.h"
 #include "core/device_choice.h"
@@ -21,6 +20,7 @@
 #include "sim/sim_controller.h"
 #include "tests/hidraw/preload.h"
 #include "tests/hidraw/test_bed.h"
+#include "tests/support/update_package.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ struct Updater {
 };
 
 void FirmwareUpdateThroughHidraw(benchmark::State& state) {
-  const bench::UpdatePackage package(bench::kBenchRecords, core::Settings{}.packageKey);
+  const testing::UpdatePackage package(testing::kBenchRecords, core::Settings{}.packageKey);
   device::SystemClock clock;
   core::Devices simulated = core::chooseDevices(simulatedType3(), clock);
   Updater onSimulator(*simulated.controller, package.path().string());

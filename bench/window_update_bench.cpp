@@ -1,21 +1,20 @@
-// Wall time of a whole firmware update in the window, on Qt's offscreen platform, against the
-// simulator with each report taking 1000 us of real time: 2048 records, the erase, enter,
-// challenge and leave. The bus alone needs two reports per exchange; the figure to read is the
-// ratio of the update's wall time to that floor.
+// Wall time of a whole firmware update in the window, on Qt's offscreen platform (or the one
+// QT_QPA_PLATFORM names: xcb under Xvfb), against the simulator with each report taking 1000 us
+// of real time: 2048 records, the erase, enter, challenge and leave. The bus alone needs two
+// reports per exchange; the figure to read is the median ratio of the update's wall time to
+// that floor.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <chrono>
 
-#include "app/confirm_dialog.h"
-#include "app/main_window.h"
-#include "app/qt_host.h"
-#include "bench/update_package.h"
+#include "bench/window_session.h"
 #include "core/core.h"
 #include "device/clock.h"
 #include "device/protocol.h"
 #include "sim/sim_controller.h"
+#include "tests/support/update_package.h"
 
 namespace {
 
@@ -23,15 +22,7 @@ using namespace servotune;
 
 constexpr std::chrono::microseconds kReportTime{1000};
 // Enter, challenge, one erase, the records and leave; a command report and a reply each.
-constexpr std::size_t kExchanges = 4 + bench::kBenchRecords;
-
-// The window's own host, with the file dialog answered by the package.
-struct PackageHost : app::QtHost {
-  std::optional<form::FileChoice> openFile(const std::string&, int) override {
-    return form::FileChoice{package, 2};
-  }
-  std::string package;
-};
+constexpr std::size_t kExchanges = 4 + testing::kBenchRecords;
 
 double floorSeconds() {
   return std::chrono::duration<double>(kReportTime * 2 * kExchanges).count();
@@ -68,44 +59,45 @@ void BareExchangesAgainstBusFloor(benchmark::State& state) {
   }
   reportAgainstFloor(state);
 }
-BENCHMARK(BareExchangesAgainstBusFloor)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
+// Ten runs of each: read the medians.
+constexpr int kRuns = 10;
 
+BENCHMARK(BareExchangesAgainstBusFloor)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(kRuns);
+
+// From the click on UPF to the window's hearing that the update has ended.
 void WindowUpdateAgainstBusFloor(benchmark::State& state) {
-  device::SystemClock clock;
-  sim::SimController sim{clock};
-  sim.adapter().servo = sim::SimServo::make(device::ServoFamily::Type3);
-  sim.adapter().setReportTime(kReportTime);
-  const bench::UpdatePackage package(bench::kBenchRecords, core::Settings{}.packageKey);
-  PackageHost host;
-  host.package = package.path().string();
-  core::Core core{sim, clock, host};
-  app::MainWindow window(core);
-  host.attach(&window, new app::ConfirmDialog(&window));
-  core.start();
-  window.show();
-  sim.plugAdapter();
-  QApplication::processEvents();
+  const testing::UpdatePackage package(testing::kBenchRecords, core::Settings{}.packageKey);
+  bench::WindowSession session(
+      [](sim::SimController& sim) { sim.adapter().setReportTime(kReportTime); });
+  session.host.package = package.path().string();
   for (auto _ : state) {
     state.PauseTiming();
-    core.form.pollTimer.fire();  // the servo is met anew after each update
-    sim.adapter().clearCommands();
+    // The poll meets the servo anew after each update.
+    bench::runUntil([&session] {
+      return session.onDevice<bool>([&session] {
+        session.sim.adapter().clearCommands();
+        return session.core.state.servoPresent;
+      });
+    });
     state.ResumeTiming();
-    core.form.firmwareButton.click();
+    session.update();
   }
-  if (core.form.log.lines().back() != "Success Update!")
+  if (session.lastLine() != "Success Update!")
     state.SkipWithError("the update did not succeed");
   reportAgainstFloor(state);
 }
-BENCHMARK(WindowUpdateAgainstBusFloor)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
+BENCHMARK(WindowUpdateAgainstBusFloor)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(kRuns);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return servotune::bench::runWindowBenchmarks(argc, argv);
 }

@@ -32,7 +32,8 @@ void addGlobalOptions(CLI::App& app, GlobalOptions& options) {
       ->needs(simulate)
       ->group(kGroup);
   app.add_option("--sim-state", options.simState,
-                 "Keep the virtual servo in this folder between runs (params.bin, flash.bin)")
+                 "Keep the virtual servo in this folder between runs, each change as it is made "
+                 "(params.bin, flash.bin, firmware-gone; adapter2/ for the second adapter)")
       ->needs(simulate)
       ->group(kGroup);
   app.add_option("--sim-boot-version", options.simBootVersion,

@@ -1,4 +1,6 @@
+#include <cstdint>
 #include <iostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "firmware/intel_hex.h"
 #include "firmware/package_builder.h"
 #include "firmware/package_format.h"
+#include "firmware/package_lines.h"
 
 namespace servotune::cli {
 
@@ -38,10 +41,13 @@ firmware::EraseBytes twoBytes(const std::string& text) {
 }
 
 // The tag fills the header's eight model places; "$" or ":" would make the header an erase
-// directive or a record.
+// directive or a record. Spaces are taken out when a package is read, so blanks alone name no
+// model.
 std::string modelTagProblem(const std::string& text) {
   if (text.empty() || text.size() > firmware::kModelTagChars)
     return "must be 1 to 8 characters";
+  if (firmware::withoutSpaces(text).empty())
+    return "must hold a character other than blanks";
   for (char c : text) {
     if (c < ' ' || c > '~' || c == firmware::kEraseDirectiveMark || c == firmware::kRecordMark)
       return "must be printable ASCII without '$' or ':'";
@@ -54,6 +60,10 @@ int refuse(const std::string& message) {
   return kRefused;
 }
 
+std::string counted(std::size_t number, const char* one, const char* many) {
+  return std::to_string(number) + " " + (number == 1 ? one : many);
+}
+
 int runPack(const PackOptions& pack) {
   const core::Settings settings = core::Settings::fromEnvironment();
   std::string error;
@@ -62,21 +72,29 @@ int runPack(const PackOptions& pack) {
     return refuse(pack.hexFile + ": " + error);
   if (hex->longer)
     return refuse(pack.hexFile + ": too large for an Intel HEX file of 64 KiB");
+
+  std::vector<firmware::EraseBytes> erases;
+  for (const std::string& erase : pack.erases)
+    erases.push_back(twoBytes(erase));
+  // Each record goes into the package's text as it is read: none is kept.
+  firmware::PackageWriter writer(twoBytes(pack.bootId), pack.model, erases);
+  std::size_t records = 0;
+  std::size_t dataBytes = 0;
   const firmware::HexReading reading =
-      firmware::readIntelHex({reinterpret_cast<const char*>(hex->bytes.data()), hex->bytes.size()});
+      firmware::readIntelHex({reinterpret_cast<const char*>(hex->bytes.data()), hex->bytes.size()},
+                             [&](std::uint16_t address, std::span<const std::uint8_t> data) {
+                               writer.addRecord(address, data);
+                               ++records;
+                               dataBytes += data.size();
+                             });
   if (!reading.error.empty())
     return refuse(pack.hexFile + ": " + reading.error);
-  if (reading.records.empty())
+  if (records == 0)
     return refuse(pack.hexFile + ": holds no data record");
+  for (const std::string& warning : reading.warnings)
+    std::cerr << pack.hexFile << ": " << warning << '\n';
 
-  firmware::PackageContents contents;
-  contents.bootIdentity = twoBytes(pack.bootId);
-  contents.modelTag = pack.model;
-  for (const std::string& erase : pack.erases)
-    contents.erases.push_back(twoBytes(erase));
-  contents.records = reading.records;
-  const std::string text = firmware::packageText(contents);
-
+  const std::string text = writer.finish();
   crypto::TXAes cipher;
   std::vector<std::uint8_t> container;
   if (!cipher.encryptToContainer({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
@@ -84,11 +102,8 @@ int runPack(const PackOptions& pack) {
     return refuse(pack.output + ": the package is too large");
   if (!fileio::replaceFile(pack.output, container, error))
     return refuse(pack.output + ": " + error);
-  std::size_t dataBytes = 0;
-  for (const firmware::DataRecord& record : reading.records)
-    dataBytes += record.data.size();
-  std::cout << "Wrote " << pack.output << ": " << dataBytes << " bytes in "
-            << reading.records.size() << " records for " << pack.model << '\n';
+  std::cout << "Wrote " << pack.output << ": " << counted(dataBytes, "byte", "bytes") << " in "
+            << counted(records, "record", "records") << " for " << pack.model << '\n';
   return 0;
 }
 

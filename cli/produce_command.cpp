@@ -1,3 +1,6 @@
+#include <poll.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <ctime>
 #include <iostream>
@@ -26,6 +29,12 @@ struct ProduceOptions {
   std::string log;
 };
 
+// The unit lines can no longer be written, or their reader has closed its end of the pipe.
+bool outputReaderGone() {
+  pollfd output{STDOUT_FILENO, 0, 0};
+  return !std::cout || (::poll(&output, 1, 0) == 1 && (output.revents & POLLERR) != 0);
+}
+
 // The profile and the log are checked first: a bad one refuses before any servo is touched.
 int produce(const GlobalOptions& options, const ProduceOptions& produce) {
   FileSession file(produce.family);
@@ -51,7 +60,7 @@ int produce(const GlobalOptions& options, const ProduceOptions& produce) {
   ProductionRun run(session.core(), session.host(), profile, produce.verify, log ? &*log : nullptr,
                     std::cout);
   const ProductionBench bench{[&] { session.waitForEvents(form::kPollIntervalMs); },
-                              [] { return stopRequested() || !std::cout; },
+                              [] { return stopRequested() || outputReaderGone(); },
                               [] { return localTimeText(std::time(nullptr)); }};
   return session.finish(run.run(bench));
 }

@@ -13,7 +13,6 @@
 #include "device/adapter_link.h"
 #include "device/protocol.h"
 #include "sim/sim_controller.h"
-#include "sim/sim_state.h"
 
 namespace servotune::cli {
 
@@ -60,17 +59,7 @@ Session::~Session() {
 int Session::finish(int status) {
   finished_ = true;
   core_->shutDown();
-  return saveSimulatorState() ? status : 1;
-}
-
-bool Session::saveSimulatorState() {
-  if (simulator_ == nullptr || options_.simState.empty() || !simulator_->adapter().servo)
-    return true;
-  std::string error;
-  if (sim::saveState(*simulator_->adapter().servo, options_.simState, error))
-    return true;
-  std::cerr << error << '\n';
-  return false;
+  return status;
 }
 
 void Session::pumpEvents(int timeoutMs) {
@@ -86,7 +75,8 @@ bool Session::attach() {
     return false;
   core_->guarded([this] { controller_->enumerate(); });
   const auto deadline = SteadyClock::now() + std::chrono::milliseconds(kAdapterWaitMs);
-  while (!core_->state.adapterConnected) {
+  // The log has said that another program holds the adapter.
+  while (!core_->state.adapterConnected && !core_->adapterLink.waitingForAdapter()) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
     if (left.count() <= 0)
@@ -95,6 +85,8 @@ bool Session::attach() {
   }
   if (core_->state.adapterConnected)
     return true;
+  if (core_->adapterLink.waitingForAdapter())
+    return false;
   char ids[64];
   std::snprintf(ids, sizeof ids, "USB vendor id 0x%04X, product id 0x%04X",
                 device::kAdapterVendorId, device::kAdapterProductId);

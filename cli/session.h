@@ -41,14 +41,12 @@ class Session {
   bool waitForServo();
   // Waits up to timeoutMs for hot-plug events and handles them.
   void waitForEvents(int timeoutMs) { pumpEvents(timeoutMs); }
-  // Gives the adapter back and keeps the simulated servo; returns status, or 1 when the
-  // simulated servo could not be kept. The destructor does the same when it was not called.
+  // Gives the adapter back; returns status. The destructor does the same when it was not called.
   int finish(int status);
 
  private:
   void pumpEvents(int timeoutMs);
   bool chosenAdapterIsUnique();
-  bool saveSimulatorState();
 
   GlobalOptions options_;
   device::SystemClock systemClock_;

@@ -44,7 +44,14 @@ void Core::wireDeviceEvents() {
   cipher.onError = [this](const std::string& caption, const std::string& text) {
     host.showError(caption, text);
   };
-  form.pollTimer.onTimer = [this] { guarded([this] { poll.pollTick(); }); };
+  form.pollTimer.onTimer = [this] {
+    guarded([this] {
+      if (adapterLink.waitingForAdapter())
+        adapterLink.claimAgain();
+      else
+        poll.pollTick();
+    });
+  };
 }
 
 void Core::wireMainWindow() {
@@ -64,24 +71,15 @@ void Core::wireParameters() {
   parameters.serviceImage.importInto = [this](std::span<std::uint8_t> block) {
     return serviceImage.importInto(block);
   };
-  form.readButton.onClick = [this] { guarded([this] { parameters.read(); }); };
-  form.writeButton.onClick = [this] {
-    const ServoChange change;
-    guarded([this] { parameters.write(); });
-  };
-  form.defaultButton.onClick = [this] {
-    const ServoChange change;
-    guarded([this] { parameters.restoreDefaults(); });
-  };
-  form.openButton.onClick = [this] { guarded([this] { parameterFiles.open(); }); };
-  form.saveButton.onClick = [this] { guarded([this] { parameterFiles.save(); }); };
+  form.readButton.onClick = [this] { runOperation([this] { parameters.read(); }); };
+  form.writeButton.onClick = [this] { runServoChange([this] { parameters.write(); }); };
+  form.defaultButton.onClick = [this] { runServoChange([this] { parameters.restoreDefaults(); }); };
+  form.openButton.onClick = [this] { runOperation([this] { parameterFiles.open(); }); };
+  form.saveButton.onClick = [this] { runOperation([this] { parameterFiles.save(); }); };
 }
 
 void Core::wireFirmware() {
-  form.firmwareButton.onClick = [this] {
-    const ServoChange change;
-    guarded([this] { firmwareUpdate.run(); });
-  };
+  form.firmwareButton.onClick = [this] { runServoChange([this] { firmwareUpdate.run(); }); };
 }
 
 void Core::start() {
@@ -95,6 +93,18 @@ void Core::start() {
 
 void Core::shutDown() {
   adapterLink.release();
+}
+
+void Core::runOperation(const std::function<void()>& operation) {
+  const form::ActivityShown shown(form.activity);
+  guarded(operation);
+}
+
+// The change ends before the activity does: whoever sees the activity end sees no change running.
+void Core::runServoChange(const std::function<void()>& operation) {
+  const form::ActivityShown shown(form.activity);
+  const ServoChange change;
+  guarded(operation);
 }
 
 void Core::guarded(const std::function<void()>& handler) {

@@ -44,6 +44,10 @@ class Core {
   // Runs a handler the way the window's message loop does: an error the toolkit would raise
   // ends the handler and is shown in a message box.
   void guarded(const std::function<void()>& handler);
+  // A button's operation, guarded, with the model's activity running until it ends; a servo
+  // change is also marked as one (for the stop signals and the window's close) meanwhile.
+  void runOperation(const std::function<void()>& operation);
+  void runServoChange(const std::function<void()>& operation);
 
   form::MainForm form;
   device::ProgramState state;

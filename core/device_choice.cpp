@@ -6,8 +6,9 @@
 #include "device/hidapi/hidapi_controller.h"
 #include "device/servo_family.h"
 #include "sim/boot_settings.h"
+#include "sim/servo_files.h"
 #include "sim/sim_controller.h"
-#include "sim/sim_state.h"
+#include "sim/state_folder.h"
 
 namespace servotune::core {
 
@@ -59,6 +60,19 @@ device::ServoFamily familyNamed(const std::string& name) {
   return *family;
 }
 
+// The first adapter's servo is kept in the state folder itself, the second's in a subfolder.
+constexpr const char* kSecondAdapterFolder = "adapter2";
+
+void keepServoIn(std::shared_ptr<const sim::StateFolder> folder, sim::SimAdapter& adapter,
+                 sim::SimController& simulator) {
+  auto files = std::make_shared<sim::ServoFiles>(std::move(folder));
+  files->onProblem = [&simulator](const std::string& text) { simulator.tell(text); };
+  std::string error;
+  if (adapter.servo && !files->load(*adapter.servo, error))
+    throw std::runtime_error(error);
+  adapter.servoMemory = std::move(files);
+}
+
 std::unique_ptr<sim::SimController> makeSimulator(const DeviceOptions& options,
                                                   device::Clock& clock) {
   const device::ServoFamily family = familyNamed(options.simulate);
@@ -70,20 +84,24 @@ std::unique_ptr<sim::SimController> makeSimulator(const DeviceOptions& options,
       adapter->silenceAfter(silentAfter(options));
   }
   if (family != device::ServoFamily::None) {
-    sim::SimServo servo = sim::SimServo::make(family);
-    servo.bootLoader().setSettings(boot);
-    std::string error;
-    if (!options.simState.empty() && !sim::loadState(servo, options.simState, error))
-      throw std::runtime_error(error);
-    simulator->adapter().servo = std::move(servo);
+    simulator->adapter().servo = sim::SimServo::make(family);
+    simulator->adapter().servo->bootLoader().setSettings(boot);
+  }
+  const bool second = !options.simSecondAdapter.empty();
+  if (second) {
+    const device::ServoFamily secondFamily = familyNamed(options.simSecondAdapter);
+    if (secondFamily != device::ServoFamily::None)
+      simulator->secondAdapter().servo = sim::SimServo::make(secondFamily);
+  }
+  if (!options.simState.empty()) {
+    const auto folder = sim::StateFolder::open(options.simState);
+    keepServoIn(folder, simulator->adapter(), *simulator);
+    if (second)
+      keepServoIn(folder->subfolder(kSecondAdapterFolder), simulator->secondAdapter(), *simulator);
   }
   simulator->plugAdapter();
-  if (!options.simSecondAdapter.empty()) {
-    const device::ServoFamily second = familyNamed(options.simSecondAdapter);
-    if (second != device::ServoFamily::None)
-      simulator->secondAdapter().servo = sim::SimServo::make(second);
+  if (second)
     simulator->plugSecondAdapter();
-  }
   return simulator;
 }
 }  // namespace

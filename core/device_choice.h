@@ -19,7 +19,7 @@ constexpr int kNeverSilent = -1;
 
 struct DeviceOptions {
   std::string simulate;  // empty: real hardware
-  std::string simState;  // directory keeping the simulated servo's memory, or empty
+  std::string simState;  // folder keeping the simulated servos' memory, or empty
 
   // The simulated boot loader's version text and boot identity (four hex digits); empty
   // leaves its own, V1.3 and A50F.
@@ -51,9 +51,10 @@ struct Devices {
   sim::SimController* simulator = nullptr;  // the controller, when simulated
 };
 
-// Throws std::runtime_error for an unknown family, a simulator option out of bounds or an
-// unreadable simulator state. The simulated adapter is plugged in already; the first
-// enumeration reports it.
+// Throws std::runtime_error for an unknown family, a simulator option out of bounds or a
+// simulator state that cannot be used (unreadable, another user's, in use by another program).
+// The state folder stays locked for as long as the simulator lives. The simulated adapter is
+// plugged in already; the first enumeration reports it.
 Devices chooseDevices(const DeviceOptions& options, device::Clock& clock);
 
 }  // namespace servotune::core

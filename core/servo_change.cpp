@@ -61,6 +61,10 @@ void setHeldSignalRelease(HeldSignalRelease release) {
   heldSignalRelease.store(release);
 }
 
+bool servoChangeRunning() {
+  return running.load() > 0;
+}
+
 bool holdStopSignal(int signal) {
   int first = 0;
   heldSignal.compare_exchange_strong(first, signal);

@@ -23,6 +23,10 @@ class ServoChange {
 using HeldSignalRelease = void (*)(int signal);
 void setHeldSignalRelease(HeldSignalRelease release);
 
+// Whether a change runs now, for a thread other than the one that runs it: the window's, which
+// does not close meanwhile.
+bool servoChangeRunning();
+
 // For whoever takes the stop signals. While a change runs, holds the signal (the first one
 // held wins) and returns true. Otherwise returns false and lets no change start any more: the
 // caller ends the program now.

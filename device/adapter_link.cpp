@@ -29,13 +29,26 @@ void AdapterLink::deviceArrived(const DeviceInfo& device) {
                                      : controller_.checkOutByIdentity(device.identity);
   }
   if (state_.adapter) {
+    waitingFor_.reset();
     announceAdapter();
     state_.servoPresent = false;
     state_.previousPresence = false;
+  } else if (controller_.lastClaimFoundInUse()) {
+    if (!waitingFor_ || waitingFor_->identity != device.identity)
+      form_.log.append("The adapter " + device.identity + " is in use by another program.");
+    waitingFor_ = device;
+    form_.pollTimer.setIntervalMs(form::kPollIntervalMs);
+    form_.pollTimer.setEnabled(true);
   } else {
+    waitingFor_.reset();
     dropAdapter();
     form_.pollTimer.setEnabled(false);
   }
+}
+
+void AdapterLink::claimAgain() {
+  if (waitingFor_)
+    deviceArrived(DeviceInfo(*waitingFor_));
 }
 
 void AdapterLink::announceAdapter() {
@@ -71,6 +84,11 @@ void AdapterLink::showConnectionBadge(bool connected) {
 }
 
 void AdapterLink::deviceRemoved(const DeviceInfo& device) {
+  if (waitingFor_ && waitingFor_->identity == device.identity && !state_.adapter) {
+    waitingFor_.reset();
+    form_.pollTimer.setEnabled(false);
+    return;
+  }
   if (!state_.adapter || state_.adapter->info().identity != device.identity)
     return;
   state_.adapterConnected = false;

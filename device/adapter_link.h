@@ -3,6 +3,7 @@
 // Claims the programming adapter when it arrives, checks it, announces it and starts the
 // servo poll; undoes all of that when it goes.
 
+#include <optional>
 #include <string>
 
 #include "device/hid.h"
@@ -21,8 +22,12 @@ class AdapterLink {
   // Claims only the adapter with this path or serial number; empty claims the first.
   void chooseAdapter(std::string pathOrSerial) { chosen_ = std::move(pathOrSerial); }
 
+  // An adapter that another program holds is told of once and waited for: the poll timer then
+  // tries to claim it again on each tick, until it is free or gone.
   void deviceArrived(const DeviceInfo& device);
   void deviceRemoved(const DeviceInfo& device);
+  bool waitingForAdapter() const { return waitingFor_.has_value(); }
+  void claimAgain();
   void announceAdapter();
   void dropAdapter();
   void showConnectionBadge(bool connected);
@@ -37,6 +42,7 @@ class AdapterLink {
   HidController& controller_;
   form::MainForm& form_;
   std::string chosen_;
+  std::optional<DeviceInfo> waitingFor_;  // an adapter another program holds
 };
 
 // True when the device has this path or, having one, this serial number.

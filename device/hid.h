@@ -69,6 +69,9 @@ class HidController {
   // Every connected device with these ids, claimed or not, without opening any; a controller
   // that cannot list devices lists none.
   virtual std::vector<DeviceListing> listDevices(std::uint16_t, std::uint16_t) { return {}; }
+  // Whether the last claim failed because another program holds the device, which it may let
+  // go later.
+  bool lastClaimFoundInUse() const { return lastClaimInUse_; }
 
   // Reports every device present now as an arrival; the host calls it once its event loop
   // runs, after the hot-plug watch is armed, so that no plug-in falls between the two.
@@ -90,11 +93,13 @@ class HidController {
     if (onMessage_)
       onMessage_(text);
   }
+  void claimFoundInUse(bool inUse) { lastClaimInUse_ = inUse; }
 
  private:
   Listener onArrival_;
   Listener onRemoval_;
   std::function<void(const std::string&)> onMessage_;
+  bool lastClaimInUse_ = false;
 };
 
 }  // namespace servotune::device

@@ -1,6 +1,7 @@
 #include "fileio/text_lines.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace servotune::fileio {
 
@@ -12,19 +13,23 @@ char lowerAscii(char c) {
 
 }  // namespace
 
+std::optional<std::string_view> LineReader::next() {
+  if (rest_.empty())
+    return std::nullopt;
+  const std::size_t end = rest_.find_first_of("\r\n");
+  if (end == std::string_view::npos)
+    return std::exchange(rest_, std::string_view());
+  const std::string_view line = rest_.substr(0, end);
+  const bool crLf = rest_[end] == '\r' && end + 1 < rest_.size() && rest_[end + 1] == '\n';
+  rest_.remove_prefix(end + (crLf ? 2 : 1));
+  return line;
+}
+
 std::vector<std::string_view> splitLines(std::string_view text) {
   std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n')
-      continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-      ++i;
-    start = i + 1;
-  }
-  if (start < text.size())
-    lines.push_back(text.substr(start));
+  LineReader reader(text);
+  while (const std::optional<std::string_view> line = reader.next())
+    lines.push_back(*line);
   return lines;
 }
 

@@ -121,15 +121,17 @@ bool FirmwareUpdate::challenge(BootPayload& mask) {
 
 bool FirmwareUpdate::program(const Package& package, const BootPayload& mask) {
   form_.log.append("Update....Don't Remove device!");
-  host_.repaintLog();
   const ProgressShown shown(form_.updateProgress);
-  const std::size_t lines = package.lines.size();
+  const std::size_t lines = package.lineCount;
+  auto step = package.steps.begin();
   for (std::size_t j = 0; j < lines; ++j) {
-    const PackageLine& line = package.lines[j];
-    if (line.erase && !erase(*line.erase, mask))
-      return false;
-    if (line.record && !writeRecord(*line.record, j, mask))
-      return false;
+    if (step != package.steps.end() && step->line == j) {
+      if (step->erase && !erase(*step->erase, mask))
+        return false;
+      if (step->recordPairs > 0 && !writeRecord(package.record(*step), j, mask))
+        return false;
+      ++step;
+    }
     showProgress(j, lines);
   }
   return true;
@@ -145,7 +147,7 @@ bool FirmwareUpdate::erase(const EraseBytes& bytes, const BootPayload& mask) {
   return false;
 }
 
-bool FirmwareUpdate::writeRecord(const std::vector<std::uint8_t>& pairs, std::size_t line,
+bool FirmwareUpdate::writeRecord(std::span<const std::uint8_t> pairs, std::size_t line,
                                  const BootPayload& mask) {
   const RecordPayload record = recordPayload(pairs, random_);
   std::uint8_t reply = 0;
@@ -162,7 +164,6 @@ void FirmwareUpdate::showProgress(std::size_t line, std::size_t lines) {
   const auto percent = static_cast<int>(line * 100 / lines);
   form_.log.replaceLast(std::to_string(percent) + "%");
   form_.updateProgress.setPercent(percent);
-  host_.repaintLog();
 }
 
 void FirmwareUpdate::complete(bool adapterSwitched) {

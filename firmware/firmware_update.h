@@ -4,6 +4,8 @@
 // package, checks it against the boot loader and the servo, erases and programs the servo's
 // flash record by record, and makes the boot loader leave. Every outcome is told in the log.
 
+#include <span>
+
 #include "crypto/xaes.h"
 #include "device/clock.h"
 #include "device/program_state.h"
@@ -45,8 +47,7 @@ class FirmwareUpdate {
   bool challenge(BootPayload& mask);
   bool program(const Package& package, const BootPayload& mask);
   bool erase(const EraseBytes& bytes, const BootPayload& mask);
-  bool writeRecord(const std::vector<std::uint8_t>& pairs, std::size_t line,
-                   const BootPayload& mask);
+  bool writeRecord(std::span<const std::uint8_t> pairs, std::size_t line, const BootPayload& mask);
   void showProgress(std::size_t line, std::size_t lines);
   void complete(bool adapterSwitched);
   // Leaves the boot loader and polls again; the line, if any, says why the update ended.

@@ -1,10 +1,12 @@
 #include "firmware/intel_hex.h"
 
+#include <array>
 #include <cstdio>
 #include <numeric>
 #include <optional>
 
 #include "fileio/hex_text.h"
+#include "fileio/text_lines.h"
 #include "firmware/package_lines.h"
 
 namespace servotune::firmware {
@@ -19,6 +21,8 @@ constexpr std::uint8_t kTypeLinearAddress = 0x04;
 constexpr std::uint8_t kTypeStartLinear = 0x05;
 constexpr std::size_t kRecordOverheadBytes = 5;  // count, address, type, checksum
 constexpr std::uint32_t kAddressSpaceBytes = 0x10000;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kBlanks = " \t";
 
 std::optional<std::vector<std::uint8_t>> hexBytes(std::string_view digits) {
   if (digits.size() % 2 != 0)
@@ -34,13 +38,19 @@ std::optional<std::vector<std::uint8_t>> hexBytes(std::string_view digits) {
 }
 
 std::string_view trimmed(std::string_view line) {
-  const auto end = line.find_last_not_of(" \t");
+  const auto end = line.find_last_not_of(kBlanks);
   return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
 }
 
 std::string hexByte(std::uint8_t byte) {
   char text[3];
   std::snprintf(text, sizeof text, "%02X", byte);
+  return text;
+}
+
+std::string hexAddress(std::uint32_t address, int digits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%0*X", digits, address);
   return text;
 }
 
@@ -59,28 +69,106 @@ std::string recordLine(std::uint8_t type, std::uint16_t address,
 }
 
 // The base address that a segment or linear address record's two bytes set.
-std::uint32_t baseAddress(std::uint8_t type, const std::vector<std::uint8_t>& value) {
+std::uint32_t baseAddress(std::uint8_t type, std::span<const std::uint8_t> value) {
   const std::uint32_t number = value[0] << 8 | value[1];
   return type == kTypeSegmentAddress ? number << 4 : number << 16;
 }
 
+// What a line that does not start with the record mark is, for the refusal.
+std::string notARecord(std::string_view line) {
+  const std::string_view content =
+      line.substr(std::min(line.size(), line.find_first_not_of(kBlanks)));
+  if (content.starts_with(';') || content.starts_with('#') || content.starts_with("//"))
+    return "a comment line, not an Intel HEX record";
+  if (content.starts_with(':'))
+    return "leading blanks before the record's ':'";
+  return "not an Intel HEX record";
+}
+
+// Data that does not fit the servo's 16-bit addresses; a firmware linked for a higher address
+// (0x08000000, say) fits once its addresses are moved down.
+std::string pastTheAddressSpace(std::uint32_t address) {
+  const std::string where = "data at " + hexAddress(address, 8);
+  if (address < kAddressSpaceBytes)
+    return where + " runs past 64 KiB, beyond the servo's 16-bit addresses";
+  return where +
+         " lies past 64 KiB, beyond the servo's 16-bit addresses; rebase the file first, for "
+         "example: objcopy -I ihex -O ihex --change-addresses -" +
+         hexAddress(address & ~(kAddressSpaceBytes - 1), 8) + " in.hex out.hex";
+}
+
+// Remembers every byte written, to tell when a later record writes one again differently.
+class WrittenBytes {
+ public:
+  void write(std::uint16_t address, std::span<const std::uint8_t> data, std::size_t line) {
+    for (std::size_t i = 0; i < data.size(); ++i) {
+      const std::size_t at = address + i;
+      if (written_[at] && values_[at] != data[i] && conflicts_++ == 0) {
+        firstAddress_ = static_cast<std::uint16_t>(at);
+        firstLine_ = line;
+      }
+      written_[at] = true;
+      values_[at] = data[i];
+    }
+  }
+
+  // The warning, or nothing when no byte was written twice with different values.
+  std::optional<std::string> warning() const {
+    if (conflicts_ == 0)
+      return std::nullopt;
+    const std::string order = "; the records are packed in the file's order, so the later ";
+    if (conflicts_ == 1) {
+      return "warning: line " + std::to_string(firstLine_) + " writes " +
+             hexAddress(firstAddress_, 4) + " again with another value" + order +
+             "value is written last";
+    }
+    return "warning: " + std::to_string(conflicts_) +
+           " bytes are written again with other values, the first at " +
+           hexAddress(firstAddress_, 4) + " on line " + std::to_string(firstLine_) + order +
+           "values are written last";
+  }
+
+ private:
+  std::vector<bool> written_ = std::vector<bool>(kAddressSpaceBytes);
+  std::vector<std::uint8_t> values_ = std::vector<std::uint8_t>(kAddressSpaceBytes);
+  std::size_t conflicts_ = 0;
+  std::uint16_t firstAddress_ = 0;
+  std::size_t firstLine_ = 0;
+};
+
+std::string linesIgnored(std::size_t lines) {
+  return "warning: " + std::to_string(lines) + (lines == 1 ? " line" : " lines") +
+         " after the end-of-file record " + (lines == 1 ? "is" : "are") + " ignored";
+}
+
 }  // namespace
 
-HexReading readIntelHex(std::string_view text) {
+HexReading readIntelHex(std::string_view text, const RecordSink& onRecord) {
   HexReading reading;
-  const std::vector<std::string> lines =
-      splitLines({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  text = textUpToNul({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  if (text.starts_with(kByteOrderMark))
+    text.remove_prefix(kByteOrderMark.size());
+  fileio::LineReader lines(text);
+  WrittenBytes written;
   std::uint32_t base = 0;
-  for (std::size_t n = 0; n < lines.size(); ++n) {
-    const std::string_view line = trimmed(lines[n]);
+  std::size_t n = 0;
+  bool ended = false;
+  std::size_t afterEnd = 0;
+  for (std::optional<std::string_view> next = lines.next(); next; next = lines.next()) {
+    ++n;
+    const std::string_view line = trimmed(*next);
     auto refuse = [&](const std::string& why) {
-      reading.error = "line " + std::to_string(n + 1) + ": " + why;
+      reading.error = "line " + std::to_string(n) + ": " + why;
       return reading;
     };
     if (line.empty())
       continue;
+    if (ended) {
+      ++afterEnd;
+      continue;
+    }
     if (line.front() != ':')
-      return refuse("not an Intel HEX record");
+      return refuse(notARecord(line));
     const auto bytes = hexBytes(line.substr(1));
     if (!bytes || bytes->size() < kRecordOverheadBytes)
       return refuse("not an Intel HEX record");
@@ -89,23 +177,29 @@ HexReading readIntelHex(std::string_view text) {
     if ((std::accumulate(bytes->begin(), bytes->end(), 0u) & 0xFF) != 0)
       return refuse("checksum error");
     const std::uint8_t type = (*bytes)[3];
-    const std::vector<std::uint8_t> value(bytes->begin() + 4, bytes->end() - 1);
-    if (type == kTypeEndOfFile)
-      break;
-    if (type == kTypeSegmentAddress || type == kTypeLinearAddress) {
+    const std::span<const std::uint8_t> value = std::span(*bytes).subspan(4, bytes->size() - 5);
+    if (type == kTypeEndOfFile) {
+      ended = true;
+    } else if (type == kTypeSegmentAddress || type == kTypeLinearAddress) {
       if (value.size() != 2)
         return refuse("an address record holds two bytes");
       base = baseAddress(type, value);
     } else if (type == kTypeData) {
       const std::uint32_t address = base + ((*bytes)[1] << 8 | (*bytes)[2]);
       if (address + value.size() > kAddressSpaceBytes)
-        return refuse("data past 64 KiB, beyond the servo's 16-bit addresses");
-      if (!value.empty())
-        reading.records.push_back({static_cast<std::uint16_t>(address), value});
+        return refuse(pastTheAddressSpace(address));
+      if (!value.empty()) {
+        written.write(static_cast<std::uint16_t>(address), value, n);
+        onRecord(static_cast<std::uint16_t>(address), value);
+      }
     } else if (type != kTypeStartSegment && type != kTypeStartLinear) {
       return refuse("unknown record type 0x" + hexByte(type));
     }
   }
+  if (const auto overwritten = written.warning())
+    reading.warnings.push_back(*overwritten);
+  if (afterEnd > 0)
+    reading.warnings.push_back(linesIgnored(afterEnd));
   return reading;
 }
 

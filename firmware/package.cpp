@@ -1,9 +1,11 @@
 #include "firmware/package.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 #include "fileio/hex_text.h"
+#include "fileio/text_lines.h"
 #include "firmware/package_format.h"
 #include "firmware/package_lines.h"
 
@@ -20,29 +22,36 @@ std::optional<EraseBytes> twoBytes(std::string_view line, std::size_t index) {
   return EraseBytes{*first, *second};
 }
 
-std::optional<std::vector<std::uint8_t>> recordPairs(std::string_view line) {
+// Appends the record's byte pairs to pairs; false, with pairs as they were, when the record
+// cannot be used whole.
+bool readRecordPairs(std::string_view line, std::vector<std::uint8_t>& pairs) {
   const std::size_t count = (line.size() - 1) / 2;
-  if (count > kRecordAreaBytes - 1)
-    return std::nullopt;
-  std::vector<std::uint8_t> pairs;
+  if (count == 0 || count > kRecordAreaBytes - 1)
+    return false;
+  const std::size_t start = pairs.size();
+  const auto refuse = [&pairs, start] {
+    pairs.resize(start);
+    return false;
+  };
   for (std::size_t m = 0; m < count; ++m) {
     const auto pair = fileio::hexPair(line, kRecordPairsIndex + 2 * m);
     if (!pair)
-      return std::nullopt;
+      return refuse();
     pairs.push_back(*pair);
   }
-  if (pairs.empty() || pairs[0] > kRecordMaxDataBytes)
-    return std::nullopt;
-  const std::size_t used = kRecordHeadBytes + pairs[0] + kRecordChecksumBytes;
-  if (pairs.size() < used)
-    return std::nullopt;
-  const std::size_t address = static_cast<std::size_t>(pairs[1]) << 8 | pairs[2];
-  if (address + pairs[0] > kRecordAddressSpaceBytes)
-    return std::nullopt;
-  const unsigned sum = std::accumulate(pairs.begin(), pairs.begin() + used, 0u);
+  const std::span<const std::uint8_t> record = std::span(pairs).subspan(start);
+  if (record[0] > kRecordMaxDataBytes)
+    return refuse();
+  const std::size_t used = kRecordHeadBytes + record[0] + kRecordChecksumBytes;
+  if (record.size() < used)
+    return refuse();
+  const std::size_t address = static_cast<std::size_t>(record[1]) << 8 | record[2];
+  if (address + record[0] > kRecordAddressSpaceBytes)
+    return refuse();
+  const unsigned sum = std::accumulate(record.begin(), record.begin() + used, 0u);
   if ((sum & 0xFF) != 0)
-    return std::nullopt;
-  return pairs;
+    return refuse();
+  return true;
 }
 
 }  // namespace
@@ -57,28 +66,36 @@ bool isDataRecord(std::string_view line) {
              kDataRecordType;
 }
 
-PackageParse parsePackage(const std::vector<std::string>& lines) {
+// A step's line number and record start are 32 bits wide.
+static_assert(kPackageMaxBytes < std::numeric_limits<std::uint32_t>::max());
+
+PackageParse parsePackage(std::string_view text) {
+  fileio::LineReader lines(text);
   Package package;
-  package.header = lines.front();
+  package.header = lines.next().value_or("");
   const auto identity = twoBytes(package.header, kHeaderIdentityIndex);
   if (!identity)
     return {std::nullopt, 0};
   package.bootIdentity = *identity;
   package.modelTag = withoutSpaces(
       package.header.substr(std::min(package.header.size(), kModelTagIndex), kModelTagChars));
-  for (std::size_t j = 0; j < lines.size(); ++j) {
-    PackageLine line;
-    if (isEraseDirective(lines[j])) {
-      line.erase = twoBytes(lines[j], kEraseBytesIndex);
-      if (!line.erase)
+  std::optional<std::string_view> line = package.header;
+  for (std::size_t j = 0; line; ++j, line = lines.next()) {
+    package.lineCount = j + 1;
+    PackageStep step{static_cast<std::uint32_t>(j),
+                     static_cast<std::uint32_t>(package.recordBytes.size()), std::nullopt, 0};
+    if (isEraseDirective(*line)) {
+      step.erase = twoBytes(*line, kEraseBytesIndex);
+      if (!step.erase)
         return {std::nullopt, j};
     }
-    if (isDataRecord(lines[j])) {
-      line.record = recordPairs(lines[j]);
-      if (!line.record)
+    if (isDataRecord(*line)) {
+      if (!readRecordPairs(*line, package.recordBytes))
         return {std::nullopt, j};
+      step.recordPairs = static_cast<std::uint8_t>(package.recordBytes.size() - step.recordStart);
     }
-    package.lines.push_back(std::move(line));
+    if (step.erase || step.recordPairs > 0)
+      package.steps.push_back(step);
   }
   return {std::move(package), 0};
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "firmware/package_format.h"
 
@@ -19,18 +20,31 @@ std::string hexBytes(const EraseBytes& bytes) {
 
 }  // namespace
 
-std::string packageText(const PackageContents& contents) {
-  std::string text = kHeaderMarker + hexBytes(contents.bootIdentity) + contents.modelTag + kLineEnd;
-  for (const EraseBytes& erase : contents.erases)
-    text += kEraseDirectiveMark + hexBytes(erase) + kLineEnd;
-  for (const DataRecord& record : contents.records) {
-    for (std::size_t at = 0; at < record.data.size(); at += kPackageRecordBytes) {
-      const std::size_t length = std::min(kPackageRecordBytes, record.data.size() - at);
-      const auto address = static_cast<std::uint16_t>(record.address + at);
-      text += dataRecordLine(address, std::span(record.data).subspan(at, length)) + kLineEnd;
-    }
+PackageWriter::PackageWriter(const EraseBytes& bootIdentity, const std::string& modelTag,
+                             const std::vector<EraseBytes>& erases)
+    : text_(kHeaderMarker + hexBytes(bootIdentity) + modelTag + kLineEnd) {
+  for (const EraseBytes& erase : erases)
+    text_ += kEraseDirectiveMark + hexBytes(erase) + kLineEnd;
+}
+
+void PackageWriter::addRecord(std::uint16_t address, std::span<const std::uint8_t> data) {
+  for (std::size_t at = 0; at < data.size(); at += kPackageRecordBytes) {
+    const std::size_t length = std::min(kPackageRecordBytes, data.size() - at);
+    text_ += dataRecordLine(static_cast<std::uint16_t>(address + at), data.subspan(at, length));
+    text_ += kLineEnd;
   }
-  return text + endOfFileLine() + kLineEnd;
+}
+
+std::string PackageWriter::finish() {
+  text_ += endOfFileLine() + kLineEnd;
+  return std::exchange(text_, std::string());
+}
+
+std::string packageText(const PackageContents& contents) {
+  PackageWriter writer(contents.bootIdentity, contents.modelTag, contents.erases);
+  for (const DataRecord& record : contents.records)
+    writer.addRecord(record.address, record.data);
+  return writer.finish();
 }
 
 }  // namespace servotune::firmware

@@ -2,16 +2,12 @@
 
 #include <algorithm>
 
-#include "fileio/text_lines.h"
-
 namespace servotune::firmware {
 
-std::vector<std::string> splitLines(std::span<const std::uint8_t> text) {
-  const auto end = std::find(text.begin(), text.end(), std::uint8_t{0});
-  const std::string_view plain(reinterpret_cast<const char*>(text.data()),
-                               static_cast<std::size_t>(end - text.begin()));
-  const std::vector<std::string_view> views = fileio::splitLines(plain);
-  return {views.begin(), views.end()};
+std::string_view textUpToNul(std::span<const std::uint8_t> bytes) {
+  const auto end = std::find(bytes.begin(), bytes.end(), std::uint8_t{0});
+  return {reinterpret_cast<const char*>(bytes.data()),
+          static_cast<std::size_t>(end - bytes.begin())};
 }
 
 std::string withoutSpaces(std::string text) {

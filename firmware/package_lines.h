@@ -1,17 +1,16 @@
 #pragma once
 
-// The text of a deciphered package as lines.
+// The text of a deciphered package, read line by line with fileio::LineReader.
 
 #include <cstdint>
 #include <span>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace servotune::firmware {
 
-// A line ends at CR, at LF or at CR LF; a break at the very end adds no empty line; a NUL
-// ends the text.
-std::vector<std::string> splitLines(std::span<const std::uint8_t> text);
+// The bytes as text: a NUL ends it.
+std::string_view textUpToNul(std::span<const std::uint8_t> bytes);
 
 // The text with every space taken out, as model tags and servo names are compared.
 std::string withoutSpaces(std::string text);

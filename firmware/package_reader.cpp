@@ -23,18 +23,21 @@ std::string damagedLine(std::size_t line) {
 
 PackageReading readPackage(const std::filesystem::path& file, crypto::TXAes& cipher,
                            const PackageKey& key) {
-  std::string error;
-  const auto content = fileio::readRegularFile(file, kPackageMaxBytes, error);
-  if (!content || content->longer)
-    return {std::nullopt, kUnreadable};
-  cipher.SetKeyLen(static_cast<int>(key.size()));
   std::vector<std::uint8_t> plain;
-  if (cipher.decryptContainer(content->bytes, key.data(), plain) != 1)
+  {
+    std::string error;
+    const auto content = fileio::readRegularFile(file, kPackageMaxBytes, error);
+    if (!content || content->longer)
+      return {std::nullopt, kUnreadable};
+    cipher.SetKeyLen(static_cast<int>(key.size()));
+    if (cipher.decryptContainer(content->bytes, key.data(), plain) != 1)
+      return {std::nullopt, kUnreadable};
+  }
+  // The lines are read from the plain text in place, one at a time; the file's bytes are gone.
+  const std::string_view text = textUpToNul(plain);
+  if (text.empty())
     return {std::nullopt, kUnreadable};
-  const std::vector<std::string> lines = splitLines(plain);
-  if (lines.empty())
-    return {std::nullopt, kUnreadable};
-  PackageParse parse = parsePackage(lines);
+  PackageParse parse = parsePackage(text);
   if (!parse.package)
     return {std::nullopt, damagedLine(parse.badLine)};
   return {std::move(parse.package), ""};

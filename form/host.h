@@ -34,8 +34,6 @@ class Host {
   virtual void openUrl(const std::string& address) = 0;
   // Closes the main window, which ends the program.
   virtual void closeWindow() = 0;
-  // Repaints the message log at once, where an operation asks for it mid-way.
-  virtual void repaintLog() {}
   // The decimal separator of the user's locale, for the values the editor shows.
   virtual char decimalSeparator() const { return '.'; }
 };

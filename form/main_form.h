@@ -3,6 +3,7 @@
 // The named controls of the main window, in the state they have when the window is created.
 // The parameter editor's controls live with the editor (params/).
 
+#include "form/activity.h"
 #include "form/controls.h"
 
 namespace servotune::form {
@@ -60,6 +61,9 @@ struct MainForm {
   Button firmwareButton{"imgUPF", "UPF"};
   Button defaultButton{"vgcrnrbtnCornerButton9", "Default"};
   Button exitButton{"imgExit", "Exit"};
+
+  // Whether a button's operation is running.
+  Activity activity;
 
   // The action buttons, top to bottom.
   Button* actionButtons[7] = {&readButton,     &writeButton,   &openButton, &saveButton,

@@ -27,11 +27,11 @@ bool logged(const std::vector<std::string>& lines, const std::string& start) {
 std::vector<std::uint8_t> expectedFlash(const firmware::Package& package,
                                         std::span<const std::uint8_t> before) {
   std::vector<std::uint8_t> flash(before.begin(), before.end());
-  for (const firmware::PackageLine& line : package.lines) {
-    if (line.erase)
+  for (const firmware::PackageStep& step : package.steps) {
+    if (step.erase)
       std::fill(flash.begin(), flash.end(), 0xFF);
-    if (line.record) {
-      const std::vector<std::uint8_t>& pairs = *line.record;
+    if (step.recordPairs > 0) {
+      const std::span<const std::uint8_t> pairs = package.record(step);
       const std::size_t address = pairs[1] * 256u + pairs[2];
       FUZZ_CHECK(address + pairs[0] <= flash.size());
       std::copy_n(pairs.begin() + 4, pairs[0],
@@ -63,8 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (!logged(lines, "Success Update!"))
     return 0;
-  const std::vector<std::string> text = firmware::splitLines({data, size});
-  const firmware::PackageParse parse = firmware::parsePackage(text);
+  const firmware::PackageParse parse = firmware::parsePackage(firmware::textUpToNul({data, size}));
   FUZZ_CHECK(parse.package.has_value());
   FUZZ_CHECK(flashAfter == expectedFlash(*parse.package, flashBefore));
   return 0;

@@ -63,6 +63,7 @@ void SimBootLoader::enter(Payload payload, Report& reply) {
   if (!startsWith(payload, device::kBootEnterGuard))
     return;
   stage_ = Stage::Entered;
+  programmingSound_ = false;
   mask_.fill(0);
   acknowledge(reply);
   auto out = reply.begin() + device::kDataOffset;
@@ -88,20 +89,35 @@ int SimBootLoader::program(Payload masked, Report& reply) {
   std::array<std::uint8_t, device::kBootPayloadBytes> payload{};
   std::transform(masked.begin(), masked.end(), mask_.begin(), payload.begin(),
                  [](std::uint8_t byte, std::uint8_t mask) { return byte ^ mask; });
+  int workMs = 0;
   if (payload[0] == device::kBootEraseMark) {
     erase(reply);
-    return settings_.eraseMs;
-  }
-  if (payload[0] == device::kBootRecordMark)
+    workMs = settings_.eraseMs;
+  } else if (payload[0] == device::kBootRecordMark) {
     writeRecord(payload, reply);
-  return 0;
+  }
+  if (reply[device::kReplyAckByte] == kAckRefused)
+    programmingSound_ = false;
+  return workMs;
 }
 
+// The firmware is gone before the flash is erased: a servo that stops halfway is never one whose
+// old firmware runs on an erased flash.
 void SimBootLoader::erase(Report& reply) {
-  std::fill(flash_.begin(), flash_.end(), kErasedByte);
+  if (!keepFirmwareGone(true))
+    return;
   firmwareRuns_ = false;
+  std::vector<std::uint8_t> erased(flash_.size(), kErasedByte);
+  if (nonVolatile_ && !nonVolatile_->keepFlash(erased))
+    return;
+  flash_ = std::move(erased);
+  programmingSound_ = true;
   recordSinceErase_ = false;
   answerByte(reply, device::kBootEraseDone);
+}
+
+bool SimBootLoader::keepFirmwareGone(bool gone) {
+  return !nonVolatile_ || nonVolatile_->keepFirmwareGone(gone);
 }
 
 void SimBootLoader::writeRecord(const std::array<std::uint8_t, device::kBootPayloadBytes>& record,
@@ -115,7 +131,13 @@ void SimBootLoader::writeRecord(const std::array<std::uint8_t, device::kBootPayl
   if (address + received > flash_.size())
     return;
   const auto data = record.begin() + device::kBootRecordDataOffset;
-  std::copy(data, data + received, flash_.begin() + address);
+  const auto at = flash_.begin() + static_cast<std::ptrdiff_t>(address);
+  const std::vector<std::uint8_t> before(at, at + static_cast<std::ptrdiff_t>(received));
+  std::copy(data, data + received, at);
+  if (nonVolatile_ && !nonVolatile_->keepFlashChange(flash_, address, received)) {
+    std::copy(before.begin(), before.end(), at);
+    return;
+  }
   recordSinceErase_ = true;
   // Everything after the mark that the checksum covers: count, address, type and data.
   const unsigned sum =
@@ -128,8 +150,9 @@ void SimBootLoader::leave(Payload payload, Report& reply) {
     return;
   stage_ = Stage::Idle;
   mask_.fill(0);
-  if (recordSinceErase_)
+  if (!firmwareRuns_ && programmingSound_ && recordSinceErase_ && keepFirmwareGone(false))
     firmwareRuns_ = true;
+  programmingSound_ = false;
   answerByte(reply, device::kBootLeaveDone);
 }
 

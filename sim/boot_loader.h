@@ -27,13 +27,16 @@
 //                  Answered with the byte kBootLeaveDone; the boot loader is left, and the next
 //                  update must enter again.
 //
-// The servo's firmware is gone from an erase until a leave that follows at least one record
-// written after that erase: meanwhile the servo answers no identification and no memory
-// command, as an empty socket does, while its boot loader keeps answering. This is not kept
-// in the simulator state; a servo starts with working firmware.
+// The servo's firmware is gone from an erase until a leave that follows a sound programming run:
+// the erase and then records, every one taken, with no program command refused, no exchange of
+// one spoilt on the link and no new enter since the erase. Meanwhile the servo answers no
+// identification and no memory command, as an empty socket does, while its boot loader keeps
+// answering. A leave after a failed or cut run leaves the firmware gone: only a new update
+// brings it back.
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <span>
 #include <vector>
@@ -41,6 +44,7 @@
 #include "device/boot_protocol.h"
 #include "device/hid.h"
 #include "sim/boot_settings.h"
+#include "sim/non_volatile_memory.h"
 
 namespace servotune::sim {
 
@@ -61,7 +65,19 @@ class SimBootLoader {
   std::span<std::uint8_t> flash() { return flash_; }
 
   bool firmwareRuns() const { return firmwareRuns_; }
+  // As the servo was kept between runs.
+  void setFirmwareRuns(bool runs) { firmwareRuns_ = runs; }
   bool entered() const { return stage_ != Stage::Idle; }
+
+  // A program command's exchange failed on the link: the programmer gives up on this run, so
+  // its records cannot all have arrived.
+  void spoilProgramming() { programmingSound_ = false; }
+
+  // Every change to the flash and to the firmware's state is kept there from now on; one that
+  // cannot be kept is refused.
+  void keepChangesIn(std::shared_ptr<NonVolatileMemory> memory) {
+    nonVolatile_ = std::move(memory);
+  }
 
   // Fills reply bytes 1 onward for a boot command; returns how long, in ms, the boot loader
   // works before that reply is ready (the erase time after an erase, else 0).
@@ -75,6 +91,7 @@ class SimBootLoader {
   void challenge(Payload payload, device::Report& reply);
   int program(Payload masked, device::Report& reply);
   void erase(device::Report& reply);
+  bool keepFirmwareGone(bool gone);
   void writeRecord(const std::array<std::uint8_t, device::kBootPayloadBytes>& record,
                    device::Report& reply);
   void leave(Payload payload, device::Report& reply);
@@ -85,7 +102,9 @@ class SimBootLoader {
   std::array<std::uint8_t, device::kBootPayloadBytes> mask_{};
   std::minstd_rand random_;
   bool firmwareRuns_ = true;
+  bool programmingSound_ = false;
   bool recordSinceErase_ = false;
+  std::shared_ptr<NonVolatileMemory> nonVolatile_;
 };
 
 }  // namespace servotune::sim

@@ -48,7 +48,8 @@ void writeMemory(SimServo& servo, const Report& command, Report& reply) {
 }
 
 void restoreDefaults(SimServo& servo, Report& reply) {
-  servo.restoreDefaults();
+  if (!servo.restoreDefaults())
+    return;
   acknowledge(reply);
   reply[device::kDataOffset] = device::kRestoreDoneByte;
 }

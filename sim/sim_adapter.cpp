@@ -92,6 +92,17 @@ void SimAdapter::pause() {
 
 bool SimAdapter::takeCommand(const Report& command) {
   const long exchange = exchangeCount_++;
+  const bool faulted = std::any_of(faults_.begin(), faults_.end(), [exchange](const auto& f) {
+    return f.exchange == exchange && f.fault != Fault::WriteNotStored;
+  });
+  const bool taken = carryOut(command, exchange);
+  // The programmer gives up on a run whose program command did not go through whole.
+  if (faulted && command[device::kCommandByte] == device::kBootCmdProgram && servo)
+    servo->bootLoader().spoilProgramming();
+  return taken;
+}
+
+bool SimAdapter::carryOut(const Report& command, long exchange) {
   if (vanished_)
     return false;
   if (takeFault(Fault::Removal, exchange)) {

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,6 +55,8 @@ class SimAdapter {
   // The servo in the adapter's socket: assign SimServo::make(...) to plug one in, reset()
   // to take it out.
   std::optional<SimServo> servo;
+  // Where a servo put into the socket keeps its memory between runs (--sim-state), or none.
+  std::shared_ptr<NonVolatileMemory> servoMemory;
 
   // 0 is the next exchange, 1 the one after it, and so on.
   void injectFault(Fault fault, int exchangesFromNow = 0);
@@ -106,6 +109,7 @@ class SimAdapter {
     long exchange;
   };
 
+  bool carryOut(const device::Report& command, long exchange);
   bool takeFault(Fault fault, long exchange);
   bool takeWriteNotStored(const device::Report& command, long exchange);
   device::Report replyWithFaults(const device::Report& command, long exchange, int& workMs);

@@ -101,7 +101,7 @@ std::unique_ptr<device::HidDevice> SimController::checkOutById(std::uint16_t ven
   for (auto& attachment : plugged_) {
     if (attachment->info.vendorId == vendorId && attachment->info.productId == productId &&
         !attachment->claimed)
-      return std::make_unique<SimHidDevice>(attachment);
+      return claim(attachment);
   }
   return nullptr;
 }
@@ -109,9 +109,23 @@ std::unique_ptr<device::HidDevice> SimController::checkOutById(std::uint16_t ven
 std::unique_ptr<device::HidDevice> SimController::checkOutByIdentity(const std::string& identity) {
   for (auto& attachment : plugged_) {
     if (attachment->info.identity == identity && !attachment->claimed)
-      return std::make_unique<SimHidDevice>(attachment);
+      return claim(attachment);
   }
   return nullptr;
+}
+
+void SimController::holdElsewhere(const std::string& identity, bool held) {
+  if (held)
+    heldElsewhere_.insert(identity);
+  else
+    heldElsewhere_.erase(identity);
+}
+
+std::unique_ptr<device::HidDevice> SimController::claim(
+    const std::shared_ptr<Attachment>& attachment) {
+  const bool inUse = heldElsewhere_.contains(attachment->info.identity);
+  claimFoundInUse(inUse);
+  return inUse ? nullptr : std::make_unique<SimHidDevice>(attachment);
 }
 
 std::vector<device::DeviceListing> SimController::listDevices(std::uint16_t vendorId,

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ class SimController : public device::HidController {
   void plugForeignDevice(std::uint16_t vendorId, std::uint16_t productId, std::string identity);
   void unplugForeignDevice(const std::string& identity);
   bool isPlugged(const std::string& identity) const;
+  // Another program holds the device with this identity, or lets it go: a claim of it then
+  // fails as in use.
+  void holdElsewhere(const std::string& identity, bool held);
 
   std::unique_ptr<device::HidDevice> checkOutById(std::uint16_t vendorId,
                                                   std::uint16_t productId) override;
@@ -48,9 +52,12 @@ class SimController : public device::HidController {
   void enumerate() override;
   // Delivers the removal of an adapter that vanished through the Removal fault.
   void processEvents() override;
+  // Tells the user something about the simulator itself, as the program tells its messages.
+  void tell(const std::string& text) { message(text); }
 
  private:
   void plug(std::shared_ptr<Attachment> attachment);
+  std::unique_ptr<device::HidDevice> claim(const std::shared_ptr<Attachment>& attachment);
   void plugAdapterNamed(SimAdapter& adapter, const std::string& identity);
   void unplug(const std::string& identity);
   void vanished(SimAdapter& adapter);
@@ -59,6 +66,7 @@ class SimController : public device::HidController {
   SimAdapter secondAdapter_;
   std::vector<std::shared_ptr<Attachment>> plugged_;  // in the order they were plugged in
   std::vector<device::DeviceInfo> pendingRemovals_;
+  std::set<std::string> heldElsewhere_;
 };
 
 }  // namespace servotune::sim

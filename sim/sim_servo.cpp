@@ -60,8 +60,32 @@ std::span<const std::uint8_t> SimServo::parameterBlock() const {
   return {memory_.data() + parameterAddress(), factoryBlock_.size()};
 }
 
-void SimServo::restoreDefaults() {
-  write(parameterAddress(), factoryBlock_);
+bool SimServo::restoreDefaults() {
+  return writeKept(parameterAddress(), factoryBlock_);
+}
+
+bool SimServo::writeKept(std::uint16_t address, std::span<const std::uint8_t> bytes) {
+  const std::vector<std::uint8_t> before = read(address, bytes.size());
+  write(address, bytes);
+  const std::size_t start = parameterAddress();
+  const std::size_t end = start + factoryBlock_.size();
+  const bool reachesBlock = address < end && address + bytes.size() > start;
+  if (!nonVolatile_ || !reachesBlock || nonVolatile_->keepParameters(parameterBlock()))
+    return true;
+  write(address, before);
+  return false;
+}
+
+void SimServo::keepChangesIn(std::shared_ptr<NonVolatileMemory> memory) {
+  nonVolatile_ = memory;
+  bootLoader_.keepChangesIn(std::move(memory));
+}
+
+bool SimServo::keepIn(std::shared_ptr<NonVolatileMemory> memory) {
+  if (!memory->keepServo(parameterBlock(), bootLoader_.flash(), !bootLoader_.firmwareRuns()))
+    return false;
+  keepChangesIn(std::move(memory));
+  return true;
 }
 
 std::vector<std::uint8_t> SimServo::answerRead(std::uint16_t address, std::size_t length) const {
@@ -81,8 +105,7 @@ std::vector<std::uint8_t> SimServo::answerRead(std::uint16_t address, std::size_
 bool SimServo::acceptWrite(std::uint16_t address, std::span<const std::uint8_t> bytes) {
   if (family_ == device::ServoFamily::Legacy)
     return acceptLegacyFrame(address, bytes);
-  write(address, bytes);
-  return true;
+  return writeKept(address, bytes);
 }
 
 // The legacy servo takes its block only as the checked frame; anything else is refused.
@@ -94,8 +117,7 @@ bool SimServo::acceptLegacyFrame(std::uint16_t address, std::span<const std::uin
   const auto sum = std::accumulate(block.begin(), block.end(), 0u);
   if (static_cast<std::uint8_t>(sum) != frame.back())
     return false;
-  write(device::kLegacyBlockAddress, block);
-  return true;
+  return writeKept(device::kLegacyBlockAddress, block);
 }
 
 }  // namespace servotune::sim

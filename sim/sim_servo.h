@@ -8,12 +8,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "device/servo_family.h"
 #include "device/servo_info.h"
 #include "sim/boot_loader.h"
+#include "sim/non_volatile_memory.h"
 
 namespace servotune::sim {
 
@@ -39,7 +41,8 @@ class SimServo {
   std::span<std::uint8_t> parameterBlock();
   std::span<const std::uint8_t> parameterBlock() const;
   const std::vector<std::uint8_t>& factoryBlock() const { return factoryBlock_; }
-  void restoreDefaults();
+  // False, with the block as it was, when the change cannot be kept.
+  bool restoreDefaults();
 
   // Only the legacy servo answers from it; empty (all zero) for the others.
   std::array<std::uint8_t, device::kLegacyInfoBytes>& legacyInformation() {
@@ -54,9 +57,21 @@ class SimServo {
   SimBootLoader& bootLoader() { return bootLoader_; }
   const SimBootLoader& bootLoader() const { return bootLoader_; }
 
+  // From now on every change to the parameter block, the flash or the firmware's state is kept in
+  // memory as the servo makes it (plain write() and parameterBlock() are not); one that memory
+  // cannot keep is refused. memory must hold the servo's present state already.
+  void keepChangesIn(std::shared_ptr<NonVolatileMemory> memory);
+  // Makes memory hold the servo as it is now, then keeps its changes there; false, and the
+  // servo kept where it was, when memory cannot take it.
+  bool keepIn(std::shared_ptr<NonVolatileMemory> memory);
+  const std::shared_ptr<NonVolatileMemory>& nonVolatileMemory() const { return nonVolatile_; }
+
  private:
   SimServo() = default;
   bool acceptLegacyFrame(std::uint16_t address, std::span<const std::uint8_t> frame);
+  // Writes bytes at address; when they reach the parameter block and it cannot be kept, puts
+  // everything back and returns false.
+  bool writeKept(std::uint16_t address, std::span<const std::uint8_t> bytes);
 
   device::ServoFamily family_ = device::ServoFamily::None;
   std::array<std::uint8_t, 3> version_{};
@@ -64,6 +79,7 @@ class SimServo {
   std::vector<std::uint8_t> factoryBlock_;
   std::array<std::uint8_t, device::kLegacyInfoBytes> legacyInformation_{};
   SimBootLoader bootLoader_;
+  std::shared_ptr<NonVolatileMemory> nonVolatile_;
 };
 
 }  // namespace servotune::sim

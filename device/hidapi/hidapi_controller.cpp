@@ -150,7 +150,16 @@ std::unique_ptr<HidDevice> HidapiController::checkOutByIdentity(const std::strin
   return info ? checkOut(*info) : nullptr;
 }
 
+// The node is locked before hidapi opens it, and stays locked while the device is claimed.
 std::unique_ptr<HidDevice> HidapiController::checkOut(const DeviceInfo& info) {
+  NodeLock lock(info.identity);
+  claimFoundInUse(lock.inUse());
+  if (lock.inUse())
+    return nullptr;
+  if (!lock.locked()) {
+    reportLockFailure(info.identity, lock.error());
+    return nullptr;
+  }
   hid_device* handle = hid_open_path(info.identity.c_str());
   if (!handle) {
     reportOpenFailure(info.identity);
@@ -158,10 +167,11 @@ std::unique_ptr<HidDevice> HidapiController::checkOut(const DeviceInfo& info) {
   }
   registry_->claim(info.identity);
   const std::weak_ptr<DeviceRegistry> registry = registry_;
-  return std::make_unique<HidapiDevice>(handle, info, [registry, identity = info.identity] {
-    if (const auto owner = registry.lock())
-      owner->release(identity);
-  });
+  return std::make_unique<HidapiDevice>(handle, std::move(lock), info,
+                                        [registry, identity = info.identity] {
+                                          if (const auto owner = registry.lock())
+                                            owner->release(identity);
+                                        });
 }
 
 std::vector<DeviceListing> HidapiController::listDevices(std::uint16_t vendorId,
@@ -183,6 +193,14 @@ std::vector<DeviceListing> HidapiController::listDevices(std::uint16_t vendorId,
   }
   hid_free_enumeration(found);
   return listings;
+}
+
+void HidapiController::reportLockFailure(const std::string& path, int reason) {
+  if (reason == EACCES) {
+    message(permissionMessage(path));
+    return;
+  }
+  message("Cannot open the HID device " + path + ": " + std::strerror(reason) + ".");
 }
 
 void HidapiController::reportOpenFailure(const std::string& path) {

@@ -44,6 +44,7 @@ class HidapiController : public HidController {
   void armWatch();
   void arriveFrom(udev_device* hidraw);
   std::unique_ptr<HidDevice> checkOut(const DeviceInfo& info);
+  void reportLockFailure(const std::string& path, int reason);
   void reportOpenFailure(const std::string& path);
 
   std::unique_ptr<udev, UdevDeleter> udev_;

@@ -22,8 +22,12 @@ constexpr std::size_t kProductNameMaxChars = 127;
 
 }  // namespace
 
-HidapiDevice::HidapiDevice(hid_device_* handle, DeviceInfo info, std::function<void()> release)
-    : handle_(handle), info_(std::move(info)), release_(std::move(release)) {}
+HidapiDevice::HidapiDevice(hid_device_* handle, NodeLock lock, DeviceInfo info,
+                           std::function<void()> release)
+    : handle_(handle),
+      lock_(std::move(lock)),
+      info_(std::move(info)),
+      release_(std::move(release)) {}
 
 HidapiDevice::~HidapiDevice() {
   hid_close(handle_);

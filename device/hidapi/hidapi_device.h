@@ -6,6 +6,7 @@
 #include <string>
 
 #include "device/hid.h"
+#include "device/hidapi/node_lock.h"
 
 struct hid_device_;
 
@@ -13,8 +14,9 @@ namespace servotune::device {
 
 class HidapiDevice : public HidDevice {
  public:
-  // Takes over the open handle; on destruction closes it and calls release.
-  HidapiDevice(hid_device_* handle, DeviceInfo info, std::function<void()> release);
+  // Takes over the open handle and the lock on its node; on destruction closes the handle,
+  // lets the lock go and calls release.
+  HidapiDevice(hid_device_* handle, NodeLock lock, DeviceInfo info, std::function<void()> release);
   ~HidapiDevice() override;
   HidapiDevice(const HidapiDevice&) = delete;
   HidapiDevice& operator=(const HidapiDevice&) = delete;
@@ -29,6 +31,7 @@ class HidapiDevice : public HidDevice {
 
  private:
   hid_device_* handle_;
+  NodeLock lock_;
   DeviceInfo info_;
   std::function<void()> release_;
 };

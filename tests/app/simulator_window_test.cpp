@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -11,77 +14,82 @@
 namespace servotune::app {
 namespace {
 
-TEST(SimulatorWindow, PlugsTheAdapterAndSwapsTheServoAsAUserWould) {
-  WindowRig rig;
-  rig.attach(device::ServoFamily::Type3);
-  const std::string name = rig.core.state.servoName;
-  SimulatorWindow simulator(
-      rig.sim, [&](const std::function<void()>& handler) { rig.core.guarded(handler); });
+struct SimulatorRig : WindowRig {
+  SimulatorRig() {
+    attach(device::ServoFamily::Type3);
+    simulator = std::make_unique<SimulatorWindow>(panel, crossing);
+  }
+  // A button of the Simulator window, clicked and carried out.
+  void click(const char* name) {
+    auto* widget = simulator->findChild<QAbstractButton*>(name);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(8, widget->height() / 2));
+    settle();
+  }
+  QString status() const { return simulator->findChild<QLabel*>("status")->text(); }
 
-  simulator.toggleAdapter();
+  sim::SimPanel panel{sim};
+  std::unique_ptr<SimulatorWindow> simulator;
+};
+
+TEST(SimulatorWindow, PlugsTheAdapterAndSwapsTheServoAsAUserWould) {
+  SimulatorRig rig;
+  const std::string name = rig.onDevice([&rig] { return rig.core.state.servoName; });
+  EXPECT_EQ(rig.status(), "Adapter plugged in, servo in the adapter");
+
+  rig.click("adapterButton");
   EXPECT_EQ(rig.log().back(), "Adapter remove!");
   EXPECT_TRUE(rig.shown("imgNoConn"));
-  simulator.toggleAdapter();
+  EXPECT_EQ(rig.status(), "Adapter unplugged, servo in the adapter");
+  rig.click("adapterButton");
   EXPECT_EQ(rig.log().back(), "Adapter plug-in!");
   rig.tick(2);
   EXPECT_EQ(rig.log().back(), "Servo plug-in!");
 
-  simulator.toggleServo();
+  rig.click("servoButton");
   rig.tick(2);
   EXPECT_EQ(rig.log().back(), "Servo remove!");
-  simulator.toggleServo();
+  auto* family = rig.simulator->findChild<QComboBox*>("familyList");
+  EXPECT_TRUE(family->isEnabled()) << "the family is chosen while the socket is empty";
+  family->setCurrentIndex(1);
+  emit family->activated(1);
+  rig.click("servoButton");
   rig.tick(2);
   EXPECT_EQ(rig.log().back(), "Servo plug-in!");
-  EXPECT_EQ(rig.core.state.servoName, name);
-
-  simulator.chooseFamily(device::ServoFamily::Type4);
-  EXPECT_EQ(rig.sim.adapter().servo->family(), device::ServoFamily::Type3);
-  simulator.toggleServo();
-  rig.tick(2);
-  simulator.chooseFamily(device::ServoFamily::Type4);
-  simulator.toggleServo();
-  rig.tick(2);
-  EXPECT_EQ(rig.log().back(), "Servo plug-in!");
-  EXPECT_EQ(rig.core.state.family, device::ServoFamily::Type4);
+  EXPECT_EQ(rig.onDevice([&rig] { return rig.core.state.family; }), device::ServoFamily::Type4);
+  EXPECT_NE(rig.onDevice([&rig] { return rig.core.state.servoName; }), name);
   EXPECT_EQ(rig.widget<QStackedWidget>("cxpgcntrl1")->currentWidget(),
             rig.widget<QWidget>("cxtbsht4"));
+  EXPECT_FALSE(family->isEnabled());
 }
 
 TEST(SimulatorWindow, AdapterFallsSilentWhileItsBoxIsUnticked) {
-  WindowRig rig;
-  rig.attach(device::ServoFamily::Type3);
-  SimulatorWindow simulator(
-      rig.sim, [&](const std::function<void()>& handler) { rig.core.guarded(handler); });
-  auto* answers = simulator.findChild<QCheckBox*>("answersBox");
+  SimulatorRig rig;
+  auto* answers = rig.simulator->findChild<QCheckBox*>("answersBox");
   ASSERT_TRUE(answers->isChecked());
 
-  QTest::mouseClick(answers, Qt::LeftButton, {}, QPoint(8, answers->height() / 2));
-  rig.clock.pauses.clear();
-  rig.tick();
+  rig.click("answersBox");
+  rig.onDevice([&rig] {
+    rig.clock.pauses.clear();
+    rig.Rig::tick();
+  });
   EXPECT_FALSE(answers->isChecked());
-  EXPECT_TRUE(rig.core.state.busy) << "the tick's exchange found no reply";
-  EXPECT_EQ(rig.clock.pauses, std::vector<int>{device::kReportReadTimeoutMs});
+  EXPECT_TRUE(rig.onDevice([&rig] { return rig.core.state.busy; }))
+      << "the tick's exchange found no reply";
+  EXPECT_EQ(rig.onDevice([&rig] { return rig.clock.pauses; }),
+            std::vector<int>{device::kReportReadTimeoutMs});
 
-  QTest::mouseClick(answers, Qt::LeftButton, {}, QPoint(8, answers->height() / 2));
+  rig.click("answersBox");
   rig.tick();
-  EXPECT_FALSE(rig.core.state.busy);
+  EXPECT_TRUE(answers->isChecked());
+  EXPECT_FALSE(rig.onDevice([&rig] { return rig.core.state.busy; }));
 }
 
-TEST(SimulatorWindow, ServoOfAnotherFamilyKeepsTheBootLoaderTheProgramWasGiven) {
-  WindowRig rig;
-  rig.attach(device::ServoFamily::Type3);
-  const sim::BootSettings old{{'V', '0', '.', '2'}, {0x12, 0x34}};
-  rig.sim.adapter().servo->bootLoader().setSettings(old);
-  SimulatorWindow simulator(
-      rig.sim, [&](const std::function<void()>& handler) { rig.core.guarded(handler); });
-
-  simulator.toggleServo();
-  simulator.chooseFamily(device::ServoFamily::Legacy);
-  simulator.toggleServo();
-
-  ASSERT_EQ(rig.sim.adapter().servo->family(), device::ServoFamily::Legacy);
-  EXPECT_EQ(rig.sim.adapter().servo->bootLoader().settings().version, old.version);
-  EXPECT_EQ(rig.sim.adapter().servo->bootLoader().settings().identity, old.identity);
+TEST(SimulatorWindow, ShowsASilenceThatCameByItself) {
+  SimulatorRig rig;
+  rig.onDevice([&rig] { rig.sim.adapter().setAnswers(false); });
+  rig.simulator->refresh();
+  rig.settle();
+  EXPECT_FALSE(rig.simulator->findChild<QCheckBox*>("answersBox")->isChecked());
 }
 
 }  // namespace

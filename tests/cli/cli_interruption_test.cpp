@@ -1,18 +1,20 @@
 // servotune-cli stopped while it changes the servo: by a signal, by a reader that went away,
-// by being killed; and two programs on one servo.
+// by being killed.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "firmware/intel_hex.h"
-#include "tests/fileio/temporary_folder.h"
-#include "tests/support/process.h"
+#include "tests/cli/cli_runs.h"
 
 namespace servotune::cli {
 namespace {
 
+namespace fs = std::filesystem;
 using fileio::readBytes;
 using fileio::TemporaryFolder;
 using fileio::writeBytes;
@@ -24,18 +26,6 @@ constexpr std::size_t kFirmwareRecords = 200;
 const std::vector<std::string> kSlowServo = {"--simulate", "type3",           "--sim-state",
                                              "servo",      "--sim-report-us", "1000"};
 constexpr const char* kMidUpdate = "\n5%\n";
-
-testing::ProcessResult runCli(const TemporaryFolder& folder, testing::ProcessRun run) {
-  run.workingFolder = folder.path();
-  return testing::runProcess(SERVOTUNE_CLI_PROGRAM, run);
-}
-
-testing::ProcessResult runArguments(const TemporaryFolder& folder,
-                                    std::vector<std::string> arguments) {
-  testing::ProcessRun run;
-  run.arguments = std::move(arguments);
-  return runCli(folder, run);
-}
 
 std::vector<std::string> slowServo(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), kSlowServo.begin(), kSlowServo.end());
@@ -80,9 +70,10 @@ TEST(CliInterruption, AnUpdateStoppedHalfwayIsFinishedFirst) {
       {"Ctrl-C on a terminal", SIGINT, true, "the servo is being changed; servotune-cli finishes"},
   };
   TemporaryFolder folder;
-  packFirmware(folder);
+  const std::string programmed = packFirmware(folder);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    fs::remove_all(folder / "servo");
     testing::ProcessRun run;
     run.arguments = slowServo({"flash", "fw.sfw", "--yes"});
     run.errorsOnTerminal = c.errorsOnTerminal;
@@ -100,6 +91,81 @@ TEST(CliInterruption, AnUpdateStoppedHalfwayIsFinishedFirst) {
     EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
     if (c.signal != 0) {
       EXPECT_NE(result.out.find("99%\nSuccess Update!\n"), std::string::npos) << result.out;
+    }
+    EXPECT_EQ(readBytes(folder / "servo" / "flash.bin"), programmed);
+    EXPECT_FALSE(fs::exists(folder / "servo" / "firmware-gone"));
+  }
+}
+
+// Killed after the erase, the update leaves a servo without firmware, as a real one would be:
+// it answers no identification, and another update brings it back.
+TEST(CliInterruption, AServoLeftWithoutFirmwareByAKilledUpdateIsBroughtBackByAnother) {
+  TemporaryFolder folder;
+  const std::string programmed = packFirmware(folder);
+  testing::ProcessRun killed;
+  killed.arguments = slowServo({"flash", "fw.sfw", "--yes"});
+  killed.interruptWhenOutputHas = kMidUpdate;
+  killed.interruptSignal = SIGKILL;
+
+  EXPECT_EQ(runCli(folder, killed).signal, SIGKILL);
+
+  const std::string halfway = readBytes(folder / "servo" / "flash.bin");
+  ASSERT_EQ(halfway.size(), programmed.size());
+  EXPECT_NE(halfway, programmed);
+  for (std::size_t at = 0; at < halfway.size(); ++at) {
+    ASSERT_TRUE(halfway[at] == programmed[at] || halfway[at] == '\xFF')
+        << "erased, then written record by record, at " << at;
+  }
+  EXPECT_TRUE(fs::exists(folder / "servo" / "firmware-gone"));
+
+  const auto lost = runArguments(folder, slowServo({"info"}));
+  EXPECT_EQ(lost.exitCode, 1);
+  EXPECT_NE(lost.err.find("No servo identified in the adapter."), std::string::npos) << lost.err;
+
+  const auto recovered = runArguments(folder, slowServo({"flash", "fw.sfw", "--yes"}));
+  EXPECT_EQ(recovered.exitCode, 0) << recovered.out << recovered.err;
+  EXPECT_EQ(readBytes(folder / "servo" / "flash.bin"), programmed);
+  EXPECT_FALSE(fs::exists(folder / "servo" / "firmware-gone"));
+
+  const auto found = runArguments(folder, slowServo({"info"}));
+  EXPECT_EQ(found.exitCode, 0) << found.err;
+  EXPECT_NE(found.out.find("Servo Name: ST-3015"), std::string::npos) << found.out;
+}
+
+// A production run ends once the unit in hand is done on a closed terminal as on Ctrl-C, and
+// when the reader of its unit lines has gone away.
+TEST(CliInterruption, AProductionRunEndsAfterItsUnitOnAHangUpOrAGoneReader) {
+  TemporaryFolder folder;
+  ASSERT_EQ(runArguments(folder, {"--simulate", "type3", "read", "-o", "p.svo"}).exitCode, 0);
+  struct Case {
+    const char* name;
+    int signal;  // 0: the reader of stdout goes away instead
+    int exitCode;
+  };
+  const Case cases[] = {{"a closed terminal", SIGHUP, 0}, {"a reader gone", 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(folder / "log.csv");
+    testing::ProcessRun run;
+    run.arguments = {"--simulate", "type3", "produce", "p.svo",
+                     "--family",   "type3", "--log",   "log.csv"};
+    if (c.signal != 0) {
+      run.interruptWhenOutputHas = "Unit 1:";
+      run.interruptSignal = c.signal;
+    } else {
+      run.closeOutputWhenItHas = "Unit 1:";
+    }
+
+    const auto result = runCli(folder, run);
+
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+    const std::string log = readBytes(folder / "log.csv");
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+    EXPECT_NE(log.find(",written,"), std::string::npos) << log;
+    if (c.signal != 0) {
+      EXPECT_NE(result.out.find("Production run ended: 1 unit, 1 done, 0 failed."),
+                std::string::npos)
+          << result.out;
     }
   }
 }

@@ -78,3 +78,26 @@ sed '3s/^:10\(.*\)\(..\)\r$/:10\1FF\r/' firmware.hex >damaged.hex
 expect_status 1 "$cli" pack damaged.hex --boot-id A50F --model ST-3015 -o damaged.sfw
 grep -q "line 3: checksum error" out.txt
 expect_status 2 "$cli" pack firmware.hex --boot-id A5 --model ST-3015 -o firmware.sfw
+expect_status 2 "$cli" pack firmware.hex --boot-id A50F --model '   ' -o blank.sfw
+grep -q "must hold a character other than blanks" out.txt
+
+# Intel HEX as editors and toolchains leave it: a byte-order mark packs as if it were not there;
+# a firmware linked high is refused with its address and packs once rebased as suggested; bytes
+# written twice and lines after the end are taken with a warning.
+{ printf '\357\273\277'; cat firmware.hex; } >bom.hex
+expect_status 0 "$cli" pack bom.hex --boot-id A50F --model ST-3015 -o bom.sfw
+cmp bom.sfw firmware.sfw
+objcopy -I binary -O ihex --change-addresses 0x08000000 firmware.bin high.hex
+expect_status 1 "$cli" pack high.hex --boot-id A50F --model ST-3015 -o high.sfw
+grep -q "line 2: data at 0x08000000 lies past 64 KiB" out.txt
+rebase=$(grep -o 'objcopy -I ihex -O ihex --change-addresses -0x[0-9A-F]*' out.txt)
+$rebase high.hex low.hex
+expect_status 0 "$cli" pack low.hex --boot-id A50F --model ST-3015 -o low.sfw
+printf ':0100100042AD\r\n:0100100043AC\r\n:00000001FF\r\nleft over\r\n' >twice.hex
+expect_status 0 "$cli" pack twice.hex --boot-id A50F --model ST-3015 -o twice.sfw
+grep -q "twice.hex: warning: line 2 writes 0x0010 again with another value" out.txt
+grep -q "twice.hex: warning: 1 line after the end-of-file record is ignored" out.txt
+grep -q "Wrote twice.sfw: 2 bytes in 2 records for ST-3015" out.txt
+head -1 twice.hex >one.hex
+expect_status 0 "$cli" pack one.hex --boot-id A50F --model ST-3015 -o one.sfw
+grep -q "Wrote one.sfw: 1 byte in 1 record for ST-3015" out.txt

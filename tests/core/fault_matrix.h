@@ -4,6 +4,8 @@
 // exchanges it makes, what each one sends and what the servo holds before each. Then, on a
 // fresh rig for every exchange and every fault kind of the simulator, it runs again with that
 // one fault, is held against the outcome its expectation gives, and must work again after it.
+// An operation with a recovery is also cut off at every exchange, as a killed program is: the
+// servo must be kept as it was at that exchange, and the recovery must bring it back.
 
 #include <algorithm>
 #include <array>
@@ -11,12 +13,15 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "device/protocol.h"
+#include "sim/servo_files.h"
 #include "sim/sim_adapter.h"
+#include "sim/state_folder.h"
 #include "tests/fileio/temporary_folder.h"
 #include "tests/support/rig.h"
 
@@ -369,6 +374,79 @@ inline Lines runPoint(const Operation& operation, const Baseline& baseline, cons
   return wrong.texts();
 }
 
+// An operation cut off at one exchange as a killed program is cut off: that exchange and all
+// after it never happen. The servo is kept in a state folder meanwhile, and recover is what the
+// user does next, in a new program on the servo as the folder keeps it.
+struct Recovery {
+  std::string operation;
+  device::ServoFamily family;               // of the servo the operation works on
+  std::function<void(MatrixRig&)> recover;  // from the adapter plugged in and polled
+  const char* lastLine;                     // of a recovery that works
+};
+
+struct Interrupted {};
+
+inline Lines runInterruptedPoint(const Operation& operation, const Recovery& recovery,
+                                 const Baseline& baseline, std::size_t exchange,
+                                 const fileio::TemporaryFolder& files) {
+  Mismatches wrong;
+  const fileio::TemporaryFolder state;
+  std::string error;
+  {
+    MatrixRig rig(files);
+    operation.setup(rig);
+    if (operation.prepare)
+      operation.prepare(rig);
+    const auto kept = std::make_shared<sim::ServoFiles>(sim::StateFolder::open(state.path()));
+    if (!kept->load(rig.servo(), error))
+      wrong.add("the servo could not be kept: " + error);
+    std::size_t sent = 0;
+    rig.sim.adapter().intercept = [&](const device::Report&) -> std::optional<device::Report> {
+      if (sent++ == exchange)
+        throw Interrupted{};
+      return std::nullopt;
+    };
+    if (!rig.run(operation.action))
+      wrong.add("it was not cut off");
+    rig.sim.adapter().intercept = nullptr;
+  }
+  MatrixRig next(files);
+  next.insertServo(recovery.family);
+  const auto kept = std::make_shared<sim::ServoFiles>(sim::StateFolder::open(state.path()));
+  if (!kept->load(next.servo(), error))
+    wrong.add("the kept servo could not be loaded: " + error);
+  const ServoState cutAt = baseline.servoAt[exchange];
+  wrong.compareBytes("flash kept", next.servoState().flash, cutAt.flash);
+  const auto block = next.servo().parameterBlock();
+  const std::size_t blockAt = next.servo().parameterAddress();
+  wrong.compareBytes("parameters kept", {block.begin(), block.end()},
+                     {cutAt.memory.begin() + static_cast<std::ptrdiff_t>(blockAt),
+                      cutAt.memory.begin() + static_cast<std::ptrdiff_t>(blockAt + block.size())});
+  // An erase leaves nothing but 0xFF in the flash; the leave comes last.
+  const bool erased =
+      std::any_of(baseline.servoAt.begin() + 1,
+                  baseline.servoAt.begin() + static_cast<std::ptrdiff_t>(exchange) + 1,
+                  [](const ServoState& servo) {
+                    return std::all_of(servo.flash.begin(), servo.flash.end(),
+                                       [](std::uint8_t byte) { return byte == 0xFF; });
+                  });
+  next.plugAdapter();
+  next.tickUntilPresent();
+  if (next.core.state.servoPresent == erased)
+    wrong.add(erased ? "a servo without firmware answers" : "the servo does not answer");
+
+  recovery.recover(next);
+  if (next.log().empty() || next.log().back() != recovery.lastLine)
+    wrong.add("recovery ended with " + (next.log().empty() ? "no line" : next.log().back()));
+  wrong.compareBytes("flash after recovery", next.servoState().flash,
+                     baseline.servoAt.back().flash);
+  next.tickUntilPresent();
+  if (!next.core.state.servoPresent || next.core.state.family != recovery.family)
+    wrong.add("the poll does not find the servo after recovery");
+  wrong.compare("error boxes", next.host.errors, Lines{});
+  return wrong.texts();
+}
+
 struct MatrixResult {
   std::size_t points = 0;
   Lines failures;        // one per point that did not hold
@@ -382,8 +460,10 @@ inline std::string describe(const Operation& operation, const Point& point) {
   return text;
 }
 
-// Every fault kind at every exchange that the fault-free run made.
+// Every fault kind at every exchange that the fault-free run made; and, for the operations
+// that have a recovery, a cut at every exchange.
 inline MatrixResult runMatrix(const std::vector<Operation>& operations,
+                              const std::vector<Recovery>& recoveries,
                               const fileio::TemporaryFolder& files) {
   MatrixResult result;
   for (const Operation& operation : operations) {
@@ -391,6 +471,20 @@ inline MatrixResult runMatrix(const std::vector<Operation>& operations,
     const Baseline baseline = runBaseline(operation, files, baselineWrong);
     for (const std::string& text : baselineWrong.texts())
       result.baselineFaults.push_back(operation.name + ": " + text);
+    const auto recovery =
+        std::find_if(recoveries.begin(), recoveries.end(),
+                     [&](const Recovery& each) { return each.operation == operation.name; });
+    for (std::size_t exchange = 0;
+         recovery != recoveries.end() && exchange < baseline.commands.size(); ++exchange) {
+      ++result.points;
+      const Lines wrong = baselineWrong.texts().empty()
+                              ? runInterruptedPoint(operation, *recovery, baseline, exchange, files)
+                              : Lines{"the fault-free run did not end as it should"};
+      if (!wrong.empty()) {
+        result.failures.push_back(operation.name + ", cut off at exchange " +
+                                  std::to_string(exchange) + ": " + joined(wrong));
+      }
+    }
     for (std::size_t exchange = 0; exchange < baseline.commands.size(); ++exchange) {
       for (const Fault fault : kFaults) {
         const Point point{exchange, baseline.commands[exchange], fault};

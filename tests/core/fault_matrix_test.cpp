@@ -451,11 +451,28 @@ std::vector<Operation> operations() {
   return all;
 }
 
+// A servo whose update was cut off is updated again; it has no name to check the package
+// against when its firmware is gone, so the user is asked and answers yes.
+std::vector<Recovery> recoveries() {
+  const auto updateAgain = [](const char* adapterName) {
+    return [adapterName](MatrixRig& rig) {
+      rig.sim.adapter().setProductName(adapterName);
+      rig.host.confirmAnswer = true;
+      choosePackage(rig);
+      pressUpdate(rig);
+    };
+  };
+  return {{"firmware update", ServoFamily::Type3, updateAgain("USB Servo Programmer V2.0"),
+           "Success Update!"},
+          {"firmware update switching the adapter", ServoFamily::Type3,
+           updateAgain("USB Servo Programmer V1.2"), "Success Update!"}};
+}
+
 TEST(FaultMatrix, EveryFaultAtEveryExchangeEndsAsItShouldAndTheWindowWorksOnAfter) {
   const fileio::TemporaryFolder files;
   writePackage(files);
 
-  const MatrixResult result = runMatrix(operations(), files);
+  const MatrixResult result = runMatrix(operations(), recoveries(), files);
 
   std::cout << "fault matrix: " << result.points - result.failures.size() << " of " << result.points
             << " points held\n";

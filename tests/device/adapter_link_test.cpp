@@ -57,6 +57,29 @@ TEST(AdapterLink, AdapterPresentAtStartupIsAnnouncedByTheFirstEnumeration) {
   EXPECT_TRUE(rig.core.state.adapterConnected);
 }
 
+// Another program has the adapter: the window says so once and polls until it can have it.
+TEST(AdapterLink, AnAdapterInUseByAnotherProgramIsToldOnceAndClaimedWhenFree) {
+  Rig rig;
+  rig.sim.holdElsewhere(sim::SimController::kAdapterIdentity, true);
+  rig.plugAdapter();
+  rig.tick(3);
+
+  EXPECT_EQ(rig.log(), (Lines{"V0.5", "The adapter sim:adapter is in use by another program."}));
+  EXPECT_FALSE(rig.core.state.adapterConnected);
+  EXPECT_TRUE(rig.core.form.pollTimer.enabled());
+
+  rig.sim.holdElsewhere(sim::SimController::kAdapterIdentity, false);
+  rig.tick();
+  EXPECT_EQ(rig.log(), (Lines{announcedInfo(rig), "Adapter plug-in!"}));
+  EXPECT_TRUE(rig.core.state.adapterConnected);
+
+  rig.sim.unplugAdapter();
+  rig.sim.holdElsewhere(sim::SimController::kAdapterIdentity, true);
+  rig.plugAdapter();
+  rig.sim.unplugAdapter();
+  EXPECT_FALSE(rig.core.form.pollTimer.enabled()) << "an adapter gone is waited for no more";
+}
+
 TEST(AdapterLink, AdapterInModeZeroIsSwitchedToModeOne) {
   Rig rig;
   rig.sim.adapter().setMode(0);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/firmware/package_text.h"
+
 namespace servotune::firmware {
 namespace {
 
@@ -16,7 +18,7 @@ struct Asked {
   std::vector<std::string> questions;
   bool answer = false;
   HeaderCheck check(const std::string& header, const std::string& servoName, ServoFamily family) {
-    const PackageParse parse = parsePackage({header});
+    const PackageParse parse = parsePackage(packageLines({header}));
     EXPECT_TRUE(parse.package) << header;
     return checkPackageHeader(*parse.package, kBootIdentity, servoName, family,
                               [this](const std::string& question) {

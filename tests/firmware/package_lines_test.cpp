@@ -5,11 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "fileio/text_lines.h"
+
 namespace servotune::firmware {
 namespace {
 
 std::vector<std::string> split(const std::string& text) {
-  return splitLines({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  fileio::LineReader reader(
+      textUpToNul({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}));
+  std::vector<std::string> lines;
+  while (const auto line = reader.next())
+    lines.emplace_back(*line);
+  return lines;
 }
 
 TEST(PackageLines, EndAtCrLfOrBothAndANulEndsTheText) {

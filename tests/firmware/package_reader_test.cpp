@@ -35,7 +35,7 @@ class PackageReader : public testing::Test {
 TEST_F(PackageReader, ReadsAPackageEncipheredWithTheKey) {
   const PackageReading reading = read(package("#A50FST-3015\r\n$0000\r\n:00000001FF\r\n"));
   ASSERT_TRUE(reading.package) << reading.refusal;
-  EXPECT_EQ(reading.package->lines.size(), 3u);
+  EXPECT_EQ(reading.package->lineCount, 3u);
   EXPECT_EQ(reading.package->modelTag, "ST-3015");
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "firmware/intel_hex.h"
+#include "tests/firmware/package_text.h"
 
 namespace servotune::firmware {
 namespace {
@@ -15,26 +16,31 @@ const std::string kRecord = ":10010000000102030405060708090A0B0C0D0E4640";
 const std::vector<std::uint8_t> kSixteenBytes(16, 0x11);
 
 TEST(Package, TellsErasesAndRecordsAndPassesOverOtherLines) {
-  const PackageParse parse = parsePackage({
+  const PackageParse parse = parsePackage(packageLines({
       kHeader, "$0000", kRecord,
       ":020000040000FA",  // extended linear address
       ":00000001FF",      // end of file
       "", "any other text",
       "$0100000012ED:",  // both an erase directive and a record
-  });
+  }));
   ASSERT_TRUE(parse.package);
   const Package& package = *parse.package;
   EXPECT_EQ(package.bootIdentity, (EraseBytes{0xA5, 0x0F}));
   EXPECT_EQ(package.modelTag, "ST-3015");
-  ASSERT_EQ(package.lines.size(), 8u);
-  const bool erase[] = {false, true, false, false, false, false, false, true};
-  const bool record[] = {false, false, true, false, false, false, false, true};
-  for (std::size_t j = 0; j < 8; ++j) {
-    EXPECT_EQ(package.lines[j].erase.has_value(), erase[j]) << j;
-    EXPECT_EQ(package.lines[j].record.has_value(), record[j]) << j;
+  EXPECT_EQ(package.lineCount, 8u);
+  ASSERT_EQ(package.steps.size(), 3u) << "only the lines that erase or write are held";
+  const std::size_t line[] = {1, 2, 7};
+  const bool erase[] = {true, false, true};
+  const std::size_t pairs[] = {0, 21, 6};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(package.steps[i].line, line[i]) << i;
+    EXPECT_EQ(package.steps[i].erase.has_value(), erase[i]) << i;
+    EXPECT_EQ(package.record(package.steps[i]).size(), pairs[i]) << i;
   }
-  EXPECT_EQ(*package.lines[7].erase, (EraseBytes{0x01, 0x00}));
-  EXPECT_EQ(*package.lines[7].record, (std::vector<std::uint8_t>{1, 0, 0, 0, 0x12, 0xED}));
+  EXPECT_EQ(*package.steps[2].erase, (EraseBytes{0x01, 0x00}));
+  const auto both = package.record(package.steps[2]);
+  EXPECT_EQ(std::vector<std::uint8_t>(both.begin(), both.end()),
+            (std::vector<std::uint8_t>{1, 0, 0, 0, 0x12, 0xED}));
 }
 
 TEST(Package, ModelTagIsWhatStandsInItsEightPlacesWithoutSpaces) {
@@ -48,7 +54,7 @@ TEST(Package, ModelTagIsWhatStandsInItsEightPlacesWithoutSpaces) {
       {"#A50F", ""},
   };
   for (const auto& c : cases) {
-    const PackageParse parse = parsePackage({c.header});
+    const PackageParse parse = parsePackage(packageLines({c.header}));
     ASSERT_TRUE(parse.package) << c.header;
     EXPECT_EQ(parse.package->modelTag, c.tag) << c.header;
   }
@@ -82,16 +88,17 @@ TEST(Package, RefusesTheFirstLineTheUpdateCannotUseWhole) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const PackageParse parse = parsePackage(c.lines);
+    const PackageParse parse = parsePackage(packageLines(c.lines));
     EXPECT_FALSE(parse.package);
     EXPECT_EQ(parse.badLine, c.badLine);
   }
 }
 
 TEST(Package, AcceptsARecordOfSeventeenDataBytesTrailingZeroPairsAndTheTopOfTheAddresses) {
-  EXPECT_TRUE(parsePackage({kHeader, ":11000000" + std::string(34, '0') + "EF"}).package);
-  EXPECT_TRUE(parsePackage({kHeader, kRecord + "00"}).package);
-  EXPECT_TRUE(parsePackage({kHeader, dataRecordLine(0xFFF0, kSixteenBytes)}).package);
+  EXPECT_TRUE(
+      parsePackage(packageLines({kHeader, ":11000000" + std::string(34, '0') + "EF"})).package);
+  EXPECT_TRUE(parsePackage(packageLines({kHeader, kRecord + "00"})).package);
+  EXPECT_TRUE(parsePackage(packageLines({kHeader, dataRecordLine(0xFFF0, kSixteenBytes)})).package);
 }
 
 }  // namespace

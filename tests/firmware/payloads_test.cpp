@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "firmware/package.h"
+#include "tests/firmware/package_text.h"
 
 namespace servotune::firmware {
 namespace {
@@ -22,21 +23,21 @@ Bytes fillerFrom(std::uint32_t seed, std::size_t count) {
   return bytes;
 }
 
-const PackageLine& onlyLine(const PackageParse& parse) {
-  return parse.package->lines.back();
+const PackageStep& onlyStep(const PackageParse& parse) {
+  return parse.package->steps.back();
 }
 
 PackageParse parseWithHeader(const std::string& line) {
-  return parsePackage({"#A50FST-3015", line});
+  return parsePackage(packageLines({"#A50FST-3015", line}));
 }
 
 TEST(Payloads, EraseCarriesItsMarkAndBytesThenFiller) {
-  const PackageParse parse = parsePackage({"#a50F", "$0102"});
+  const PackageParse parse = parsePackage(packageLines({"#a50F", "$0102"}));
   ASSERT_TRUE(parse.package);
   EXPECT_EQ(parse.package->bootIdentity, (EraseBytes{0xA5, 0x0F}));
   RandomBytes random;
   random.seed(7);
-  const BootPayload payload = erasePayload(*onlyLine(parse).erase, random);
+  const BootPayload payload = erasePayload(*onlyStep(parse).erase, random);
   EXPECT_EQ(Bytes(payload.begin(), payload.begin() + 3), (Bytes{0x0A, 0x01, 0x02}));
   EXPECT_EQ(Bytes(payload.begin() + 3, payload.end()), fillerFrom(7, 19));
 }
@@ -46,7 +47,7 @@ TEST(Payloads, SixteenByteRecordEndsWithOneFillerByteInsteadOfItsChecksum) {
   ASSERT_TRUE(parse.package);
   RandomBytes random;
   random.seed(3);
-  const RecordPayload record = recordPayload(*onlyLine(parse).record, random);
+  const RecordPayload record = recordPayload(parse.package->record(onlyStep(parse)), random);
   Bytes expected = {0x3A, 0x10, 0x01, 0x00, 0x00};
   for (std::uint8_t i = 0; i < 15; ++i)
     expected.push_back(i);

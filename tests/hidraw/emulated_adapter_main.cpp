@@ -18,7 +18,6 @@
 #include "core/device_choice.h"
 #include "device/clock.h"
 #include "sim/sim_controller.h"
-#include "sim/sim_state.h"
 #include "tests/hidraw/preload.h"
 #include "tests/hidraw/test_bed.h"
 
@@ -75,16 +74,6 @@ int run(const std::vector<std::string>& command) {
   return status;
 }
 
-bool keepServo(const core::DeviceOptions& options, sim::SimController& simulator) {
-  if (options.simState.empty() || !simulator.adapter().servo)
-    return true;
-  std::string error;
-  if (sim::saveState(*simulator.adapter().servo, options.simState, error))
-    return true;
-  std::cerr << error << '\n';
-  return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,7 +91,7 @@ int main(int argc, char** argv) {
                  "Plug in a second adapter with a servo of this family")
       ->check(families);
   cli.add_option("--sim-state", options.simState,
-                 "Keep the first adapter's servo in this folder, as --simulate does");
+                 "Keep the servos in this folder, as --simulate does");
   cli.add_option("--sim-report-us", options.simReportUs,
                  "Real time in microseconds that each report takes")
       ->check(CLI::Range(0, core::kSimReportUsMax));
@@ -136,6 +125,9 @@ int main(int argc, char** argv) {
     device::RecordingClock clock;
     core::Devices devices = core::chooseDevices(options, clock);
     sim::SimController& simulator = *devices.simulator;
+    // No program hears the simulator itself: what it has to say (a state file it cannot write)
+    // goes to our stderr.
+    simulator.setMessageHandler([](const std::string& text) { std::cerr << text << '\n'; });
     simulator.adapter().setSerialNumber(kFirstSerial);
     simulator.secondAdapter().setSerialNumber(kSecondSerial);
     {
@@ -146,8 +138,6 @@ int main(int argc, char** argv) {
       passSignalsOn();
       status = run(program);
     }
-    if (!keepServo(options, simulator) && WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      return kFailure;
   } catch (const std::exception& error) {
     std::cerr << error.what() << '\n';
     return kFailure;

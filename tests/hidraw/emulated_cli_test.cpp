@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
@@ -11,11 +12,9 @@
 #include <vector>
 
 #include "core/settings.h"
-#include "crypto/xaes.h"
-#include "firmware/package_builder.h"
-#include "sim/boot_loader.h"
 #include "tests/fileio/temporary_folder.h"
 #include "tests/support/process.h"
+#include "tests/support/update_package.h"
 
 namespace servotune::emulation {
 namespace {
@@ -26,7 +25,6 @@ using fileio::writeBytes;
 using Words = std::vector<std::string>;
 
 constexpr std::size_t kFirmwareRecords = 64;
-constexpr std::uint8_t kErased = 0xFF;
 
 // A user's shell: not this test's preload, nor its bed. The script finds this build's helper
 // through SERVOTUNE_BUILD_DIR, which ctest sets.
@@ -79,37 +77,10 @@ struct TwoRuns {
   TemporaryFolder emulatedFolder;
 };
 
-// A package of records that fill the flash from address 0, and the flash it leaves.
-struct Firmware {
-  Firmware() : image(sim::SimBootLoader::kFlashBytes, static_cast<char>(kErased)) {
-    firmware::PackageContents contents;
-    contents.bootIdentity = {0xA5, 0x0F};
-    contents.modelTag = "ST-3015";
-    contents.erases = {{0x00, 0x00}};
-    for (std::size_t record = 0; record < kFirmwareRecords; ++record) {
-      std::vector<std::uint8_t> data(firmware::kPackageRecordBytes);
-      const std::size_t address = record * data.size();
-      for (std::size_t b = 0; b < data.size(); ++b) {
-        data[b] = static_cast<std::uint8_t>(record * 7 + b);
-        image[address + b] = static_cast<char>(data[b]);
-      }
-      contents.records.push_back({static_cast<std::uint16_t>(address), data});
-    }
-    const std::string text = firmware::packageText(contents);
-    std::vector<std::uint8_t> container;
-    crypto::TXAes().encryptToContainer(
-        {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
-        core::Settings{}.packageKey.data(), container);
-    package.assign(container.begin(), container.end());
-  }
-  std::string package;
-  std::string image;
-};
-
 TEST(EmulatedCli, EveryServoCommandAsWithTheSimulator) {
   TwoRuns runs("type3");
-  const Firmware firmware;
-  runs.writeToBoth("fw.sfw", firmware.package);
+  const testing::UpdatePackage firmware(kFirmwareRecords, core::Settings{}.packageKey);
+  runs.writeToBoth("fw.sfw", readBytes(firmware.path()));
   // The erase outlasts an ordinary reply's time-out, as a real boot loader's may.
   const Words slowErase = {"--sim-erase-ms", "1100"};
   const struct {
@@ -132,7 +103,10 @@ TEST(EmulatedCli, EveryServoCommandAsWithTheSimulator) {
   runs.expectSameFile("p.svo");
   runs.expectSameFile("s.svc");
   runs.expectSameFile("servo/params.bin");
-  EXPECT_EQ(readBytes(runs.emulatedFolder / "servo/flash.bin"), firmware.image);
+  const std::string flash = readBytes(runs.emulatedFolder / "servo/flash.bin");
+  EXPECT_TRUE(std::ranges::equal(flash, firmware.flash(), [](char byte, std::uint8_t expected) {
+    return static_cast<std::uint8_t>(byte) == expected;
+  })) << "the flash holds the package's records, erased everywhere else";
 }
 
 TEST(EmulatedCli, InfoOnEveryFamilyAsWithTheSimulator) {

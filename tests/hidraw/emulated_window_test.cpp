@@ -1,5 +1,6 @@
 // The window as a process on the real device path: it hears of an adapter plugged in and out of
-// the emulated kernel while it runs, as it would of a real one, and claims it each time.
+// the emulated kernel while it runs, as it would of a real one, claims it each time, and holds it
+// against a second program.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "sim/sim_servo.h"
 #include "tests/fileio/temporary_folder.h"
 #include "tests/hidraw/test_bed.h"
+#include "tests/support/process.h"
 
 extern char** environ;
 
@@ -93,6 +96,38 @@ TEST(EmulatedWindow, ClaimsAnAdapterPluggedInAndAgainAfterItWasPulledOut) {
   EXPECT_TRUE(
       bed.waitUntil([&] { return sent(adapter, device::kCmdAdapterStatus); }, kWindowAnswers))
       << window.output();
+}
+
+// The command line as this test runs it: under its preload and bed.
+testing::ProcessResult runCli(const fileio::TemporaryFolder& folder, const char* command) {
+  testing::ProcessRun run;
+  run.arguments = {command};
+  run.workingFolder = folder.path();
+  return testing::runProcess(SERVOTUNE_CLI_PROGRAM, run);
+}
+
+TEST(EmulatedWindow, ASecondProgramFindsTheAdapterInUseUntilTheWindowCloses) {
+  device::RecordingClock clock;
+  sim::SimAdapter adapter{clock};
+  adapter.servo = sim::SimServo::make(device::ServoFamily::Type3);
+  TestBed bed;
+  bed.plug(adapter);
+  fileio::TemporaryFolder folder;
+  auto window = std::make_unique<RunningWindow>(folder);
+  ASSERT_TRUE(bed.waitUntil([&] { return sent(adapter, device::kCmdIdentify); }, kWindowAnswers))
+      << window->output();
+
+  const auto refused = runCli(folder, "info");
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.out.find("The adapter /dev/hidraw0 is in use by another program."),
+            std::string::npos)
+      << refused.out << refused.err;
+  const auto listed = runCli(folder, "list");
+  EXPECT_EQ(listed.out, "/dev/hidraw0\tUSB Servo Programmer V1.2\n") << "listed all the same";
+
+  window.reset();
+  const auto freed = runCli(folder, "info");
+  EXPECT_EQ(freed.exitCode, 0) << freed.out << freed.err;
 }
 
 }  // namespace

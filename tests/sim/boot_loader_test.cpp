@@ -3,15 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <set>
 #include <vector>
 
 #include "device/boot_protocol.h"
+#include "sim/servo_files.h"
+#include "sim/state_folder.h"
+#include "tests/fileio/temporary_folder.h"
 #include "tests/sim/sim_rig.h"
 
 namespace servotune::sim {
 namespace {
 
+namespace fs = std::filesystem;
 using device::ServoFamily;
 using testing::command;
 using testing::Exchange;
@@ -298,32 +304,84 @@ TEST_F(BootLoader, RefusesRecordsItCannotWriteAndPayloadsItDoesNotKnow) {
   }
 }
 
-TEST_F(BootLoader, ErasedFirmwareHidesTheServoUntilAnUpdateWithRecordsLeaves) {
-  unlock();
-  EXPECT_EQ(leave().ack(), 1);
-  EXPECT_EQ(identifiedFamily(), 3) << "entering and leaving alone changes nothing";
-
+TEST_F(BootLoader, ErasedFirmwareHidesTheServo) {
   unlock();
   program(erasePayload());
+
   EXPECT_EQ(identifiedFamily(), 0);
   EXPECT_EQ(exchange(command(device::kCmdMemoryRead, 0, 10)).ack(), 0);
   EXPECT_EQ(exchange(command(device::kCmdRestoreDefaults, 0, 1)).ack(), 0);
-  leave();
-  EXPECT_EQ(identifiedFamily(), 0) << "an erase with no record after it leaves no firmware";
-
-  unlock();
-  program(recordPayload(1, 0, 0, {0x01}));
-  program(erasePayload());
-  leave();
-  EXPECT_EQ(identifiedFamily(), 0) << "the record came before the erase";
-
-  unlock();
-  program(erasePayload());
   program(recordPayload(1, 0, 0, {0x01}));
   EXPECT_EQ(identifiedFamily(), 0) << "still in the boot loader";
+}
+
+// Only a leave after an erase and records that all went through, in one session of the boot
+// loader, lets the firmware run again.
+TEST_F(BootLoader, FirmwareRunsAgainOnlyAfterASoundRunOfRecords) {
+  const Payload record = recordPayload(1, 0, 0, {0x01});
+  const Payload pastTheTop = recordPayload(2, 0xFFFF, 0, {0x11, 0x22});
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    bool runs;
+  };
+  const Case cases[] = {
+      {"entered and left alone", [&] { unlock(); }, true},
+      {"an erase with no record", [&] { unlock(), program(erasePayload()); }, false},
+      {"a record before the erase", [&] { unlock(), program(record), program(erasePayload()); },
+       false},
+      {"records after the erase", [&] { unlock(), program(erasePayload()), program(record); },
+       true},
+      {"a record refused after one taken",
+       [&] { unlock(), program(erasePayload()), program(record), program(pastTheTop); }, false},
+      {"a record whose reply was lost",
+       [&] {
+         unlock(), program(erasePayload());
+         adapter().injectFault(Fault::ReadFails);
+         program(record);
+       },
+       false},
+      {"a run cut off, then entered again",
+       [&] { unlock(), program(erasePayload()), program(record), unlock(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    adapter().servo = SimServo::make(ServoFamily::Type3);
+    c.run();
+
+    EXPECT_EQ(leave().ack(), 1);
+
+    EXPECT_EQ(identifiedFamily(), c.runs ? 3 : 0);
+    EXPECT_EQ(exchange(command(device::kCmdMemoryRead, 0, 10)).ack(), c.runs ? 1 : 0);
+  }
+}
+
+// A servo kept in a state folder has every step of an update there as it is taken.
+TEST_F(BootLoader, AnUpdateIsInTheStateFilesAsItGoes) {
+  const fileio::TemporaryFolder folder;
+  auto files = std::make_shared<ServoFiles>(StateFolder::open(folder.path()));
+  std::string error;
+  ASSERT_TRUE(files->load(*adapter().servo, error)) << error;
+  const auto flashFile = [&folder] { return fileio::readBytes(folder / "flash.bin"); };
+  const std::vector<std::uint8_t> data(16, 0x5A);
+  unlock();
+
+  program(erasePayload());
+  EXPECT_TRUE(fs::exists(folder / "firmware-gone"));
+  EXPECT_EQ(flashFile(), std::string(0x10000, '\xFF'));
+
+  // The second record crosses a page of the file.
+  program(recordPayload(16, 0x0100, 0, data));
+  program(recordPayload(16, 0x0FF8, 0, data));
+  std::string expected(0x10000, '\xFF');
+  expected.replace(0x0100, 16, 16, '\x5A');
+  expected.replace(0x0FF8, 16, 16, '\x5A');
+  EXPECT_EQ(flashFile(), expected);
+  EXPECT_TRUE(fs::exists(folder / "firmware-gone"));
+
   leave();
-  EXPECT_EQ(identifiedFamily(), 3);
-  EXPECT_EQ(exchange(command(device::kCmdMemoryRead, 0, 10)).ack(), 1);
+  EXPECT_FALSE(fs::exists(folder / "firmware-gone"));
+  EXPECT_EQ(folder.entries(), 2u) << "params.bin and flash.bin, nothing left beside them";
 }
 
 TEST_F(BootLoader, FaultsStrikeBootCommandsAsAnyOther) {

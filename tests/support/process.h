@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -29,6 +30,9 @@ struct ProcessRun {
   int interruptSignal = SIGINT;         // this signal
   // Once stdout or stderr holds this, the reading end of stdout is closed: a broken pipe.
   std::string closeOutputWhenItHas;
+  // Once stdout or stderr holds this, action runs, given the process's id.
+  std::string actWhenOutputHas;
+  std::function<void(pid_t)> action;
   std::vector<int> closedDescriptors;  // started without these (of 0, 1 and 2)
   std::string outputFile;              // stdout goes to this file instead of the pipe
   bool errorsOnTerminal = false;       // stderr is a terminal (a pseudo-terminal's)
@@ -102,6 +106,7 @@ inline ProcessResult runProcess(const std::string& program, const ProcessRun& ru
   std::pair<int, std::string*> streams[] = {{outPipe[0], &result.out}, {errPipe[0], &result.err}};
   int open = 2;
   bool interrupted = false;
+  bool acted = false;
   const auto outputHas = [&result](const std::string& text) {
     return !text.empty() && (result.out.find(text) != std::string::npos ||
                              result.err.find(text) != std::string::npos);
@@ -116,6 +121,10 @@ inline ProcessResult runProcess(const std::string& program, const ProcessRun& ru
       const ssize_t got = ::read(streams[i].first, buffer, sizeof buffer);
       if (got > 0) {
         streams[i].second->append(buffer, static_cast<std::size_t>(got));
+        if (!acted && outputHas(run.actWhenOutputHas)) {
+          acted = true;
+          run.action(child);
+        }
         if (!interrupted && outputHas(run.interruptWhenOutputHas)) {
           ::kill(child, run.interruptSignal);
           interrupted = true;

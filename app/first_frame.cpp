@@ -1,0 +1,38 @@
+#include "app/first_frame.h"
+
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+
+namespace servotune::app {
+
+namespace {
+
+// The paint of the window itself comes first in a frame; the frame is on the screen once the
+// event that painted it is over.
+class FirstPaint : public QObject {
+ public:
+  explicit FirstPaint(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      watched->removeEventFilter(this);
+      QTimer::singleShot(0, this, [this] {
+        std::printf("%s\n", kFirstFrameLine);
+        std::fflush(stdout);
+        deleteLater();
+      });
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+void reportFirstFrame(QWidget& window) {
+  new FirstPaint(window);
+}
+
+}  // namespace servotune::app

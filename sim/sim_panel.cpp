@@ -1,0 +1,50 @@
+#include "sim/sim_panel.h"
+
+namespace servotune::sim {
+
+SimPanel::SimPanel(SimController& simulator) : simulator_(simulator) {
+  if (simulator_.adapter().servo)
+    family_ = simulator_.adapter().servo->family();
+}
+
+SimPanel::State SimPanel::state() {
+  return {simulator_.isPlugged(SimController::kAdapterIdentity),
+          simulator_.adapter().servo.has_value(), family_, simulator_.adapter().answers()};
+}
+
+void SimPanel::toggleAdapter() {
+  if (simulator_.isPlugged(SimController::kAdapterIdentity))
+    simulator_.unplugAdapter();
+  else
+    simulator_.plugAdapter();
+}
+
+void SimPanel::toggleServo() {
+  std::optional<SimServo>& socket = simulator_.adapter().servo;
+  if (socket) {
+    removedServo_ = std::move(socket);
+    socket.reset();
+  } else {
+    socket = removedServo_ ? std::move(removedServo_) : freshServo(family_, BootSettings{});
+    removedServo_.reset();
+  }
+}
+
+void SimPanel::chooseFamily(device::ServoFamily family) {
+  if (simulator_.adapter().servo)
+    return;
+  family_ = family;
+  removedServo_ =
+      freshServo(family, removedServo_ ? removedServo_->bootLoader().settings() : BootSettings{});
+}
+
+// A new servo takes the place of the one kept between runs, where one is kept.
+SimServo SimPanel::freshServo(device::ServoFamily family, const BootSettings& boot) {
+  SimServo fresh = SimServo::make(family);
+  fresh.bootLoader().setSettings(boot);
+  if (simulator_.adapter().servoMemory)
+    fresh.keepIn(simulator_.adapter().servoMemory);
+  return fresh;
+}
+
+}  // namespace servotune::sim
