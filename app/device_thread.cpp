@@ -4,7 +4,7 @@
 
 namespace servotune::app {
 
-DeviceThread::~DeviceThread() {
+void DeviceThread::stop() {
   if (!thread_.joinable())
     return;
   requestStop();

@@ -19,8 +19,7 @@ namespace servotune::app {
 class DeviceThread {
  public:
   DeviceThread() = default;
-  // Ends the loop and waits for it, where that was not done.
-  ~DeviceThread();
+  ~DeviceThread() { stop(); }
   DeviceThread(const DeviceThread&) = delete;
   DeviceThread& operator=(const DeviceThread&) = delete;
 
@@ -34,6 +33,8 @@ class DeviceThread {
   // Ends the loop once the calls posted before have run; those posted after never run.
   void quit();
   void join();
+  // Whatever has been asked before: no more input or ticks, the loop ended, the thread gone.
+  void stop();
   // On the device thread: the object its timers and notifiers hang on.
   QObject& home() { return *home_; }
   bool onDeviceThread() const { return mailbox_.onOwnThread(); }

@@ -85,7 +85,8 @@ int run(QApplication& application, const Options& options) {
   deviceThread.start(
       [&core, &deviceThread](QObject& home) { app::watchDevices(core, home, deviceThread); });
   const int status = application.exec();
-  deviceThread.join();
+  // Normally over by now: the loop ends once the device thread has.
+  deviceThread.stop();
   return status;
 }
 

@@ -64,11 +64,7 @@ struct WindowSession {
     device.start([this](QObject& home) { app::watchDevices(core, home, device); });
     runUntil([this] { return onDevice<bool>([this] { return core.state.servoPresent; }); });
   }
-  ~WindowSession() {
-    device.requestStop();
-    device.quit();
-    device.join();
-  }
+  ~WindowSession() { device.stop(); }
 
   // Runs the step on the device thread and waits for its result on the window's loop.
   template <typename Result>

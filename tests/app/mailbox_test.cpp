@@ -74,8 +74,6 @@ TEST(Mailbox, AQuestionIsAnsweredOnTheMailboxsThreadAndWhatItThrowsReachesTheAsk
   EXPECT_EQ(answer, 42);
   EXPECT_TRUE(onWindowThread);
   EXPECT_EQ(thrown, "refused");
-  device.quit();
-  device.join();
 }
 
 TEST(DeviceThread, EndsAfterWhatWasSentBeforeAndTakesNoInputOnceTheProgramEnds) {

@@ -109,8 +109,6 @@ TEST(QtHost, AsksOnTheWindowsThreadWhileTheDeviceThreadWaits) {
   loop.exec();
   EXPECT_TRUE(answer);
   EXPECT_EQ(askedOn, QApplication::instance()->thread());
-  device.quit();
-  device.join();
 }
 
 TEST(QtHost, OnceCancelledEveryDialogChoosesNothingAndTheQuestionIsAnsweredNo) {

@@ -34,11 +34,7 @@ struct WindowRig : testing::Rig {
     device.start([](QObject&) {});
   }
   // The device thread ends before the window and the core go.
-  ~WindowRig() {
-    device.requestStop();
-    device.quit();
-    device.join();
-  }
+  ~WindowRig() { device.stop(); }
 
   // Runs the step on the device thread and waits for its result, meanwhile running the window's
   // event loop: when it returns, the window has taken every change the device sent before.
