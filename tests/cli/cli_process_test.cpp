@@ -11,6 +11,7 @@
 #include "files/service_image.h"
 #include "files/service_image_text.h"
 #include "tests/fileio/temporary_folder.h"
+#include "tests/support/other_user.h"
 #include "tests/support/process.h"
 
 namespace servotune::cli {
@@ -20,8 +21,7 @@ namespace fs = std::filesystem;
 using fileio::readBytes;
 using fileio::TemporaryFolder;
 using fileio::writeBytes;
-
-constexpr uid_t kNobody = 65534;
+using testing::kNobody;
 
 testing::ProcessResult runCli(const TemporaryFolder& folder, std::vector<std::string> arguments,
                               std::optional<rlim_t> fileSizeLimit = std::nullopt,
@@ -214,8 +214,8 @@ TEST(CliFiles, OverwriteOnlyWhatTheUserMayAndSaveAnyLegalName) {
     run.fileSizeLimit = c.fileSizeLimit;
     std::string program = SERVOTUNE_CLI_PROGRAM;
     if (c.asNobody) {
-      run.arguments = {"--reuid=nobody", "--regid=nogroup", "--clear-groups", program};
-      program = "/usr/bin/setpriv";
+      run.arguments = testing::asNobody(program);
+      program = testing::kSetpriv;
     }
     run.arguments.insert(run.arguments.end(), c.arguments.begin(), c.arguments.end());
     const auto result = testing::runProcess(program, run);

@@ -11,6 +11,7 @@
 
 #include "firmware/intel_hex.h"
 #include "tests/cli/cli_runs.h"
+#include "tests/support/other_user.h"
 
 namespace servotune::cli {
 namespace {
@@ -19,9 +20,9 @@ namespace fs = std::filesystem;
 using fileio::readBytes;
 using fileio::TemporaryFolder;
 using fileio::writeBytes;
+using testing::kDaemon;
+using testing::kNobody;
 
-constexpr uid_t kNobody = 65534;
-constexpr uid_t kDaemon = 1;
 constexpr int kCannotRun = 127;
 
 // A type-3 parameter file that differs from the factory's in its travel.
@@ -116,11 +117,11 @@ TEST(CliState, AnotherUsersFolderOrLinkIsNeverUsed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
     testing::ProcessRun run;
-    run.arguments = {"--reuid=65534",       "--regid=65534", "--clear-groups",
-                     SERVOTUNE_CLI_PROGRAM, "--simulate",    "type3",
-                     "--sim-state",         c.folder,        "info"};
+    run.arguments = testing::asNobody(SERVOTUNE_CLI_PROGRAM);
+    run.arguments.insert(run.arguments.end(),
+                         {"--simulate", "type3", "--sim-state", c.folder, "info"});
     run.workingFolder = folder.path();
-    const auto result = testing::runProcess("/usr/bin/setpriv", run);
+    const auto result = testing::runProcess(testing::kSetpriv, run);
     if (result.exitCode == kCannotRun)
       GTEST_SKIP() << "nobody may not run the program where it was built";
 

@@ -10,6 +10,7 @@
 #include "sim/servo_files.h"
 #include "sim/state_folder.h"
 #include "tests/fileio/temporary_folder.h"
+#include "tests/support/other_user.h"
 
 namespace servotune::sim {
 namespace {
@@ -19,9 +20,8 @@ using device::ServoFamily;
 using fileio::readBytes;
 using fileio::TemporaryFolder;
 using fileio::writeBytes;
+using testing::kNobody;
 using Bytes = std::vector<std::uint8_t>;
-
-constexpr uid_t kNobody = 65534;
 
 Bytes blockOf(const SimServo& servo) {
   return {servo.parameterBlock().begin(), servo.parameterBlock().end()};
