@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that are missing, then configures and builds into build/.
-# clang and its runtime are for scripts/fuzz.sh (libFuzzer); the build itself uses g++.
+# clang and its runtime are for scripts/fuzz.sh (libFuzzer); the build itself uses g++. umockdev
+# emulates the kernel's side of an adapter for the tests of the real device path.
 #
 # SERVOTUNE_PACKAGING=1 builds what the Debian package holds instead: into build-deb/, the
 # programs only, with the compiler and linker flags of dpkg-buildflags (hardening included), and
@@ -13,7 +14,7 @@ packages=(
   cmake g++ pkg-config make
   qt6-base-dev qt6-svg-dev qt6-base-dev-tools
   libhidapi-dev libudev-dev libssl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev umockdev libumockdev-dev
   libcli11-dev nlohmann-json3-dev
   fonts-liberation xvfb xauth
   clang libclang-rt-14-dev

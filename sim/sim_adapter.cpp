@@ -177,6 +177,12 @@ bool SimAdapter::giveReply(Report& reply, int timeoutMs) {
   return true;
 }
 
+std::optional<int> SimAdapter::replyDueInMs() const {
+  if (vanished_ || replies_.empty() || replies_.front().delivery == Delivery::Late)
+    return std::nullopt;
+  return replies_.front().delivery == Delivery::Fails ? 0 : replies_.front().workMs;
+}
+
 Report SimAdapter::answer(const Report& command, int& workMs) {
   if (intercept) {
     if (auto replaced = intercept(command))

@@ -88,6 +88,9 @@ class SimAdapter {
   bool takeCommand(const device::Report& command);
   // Waits on the clock for the next reply, up to timeoutMs; false when none came.
   bool giveReply(device::Report& reply, int timeoutMs);
+  // How long until a read finds the next reply, or the failure in its place: 0 when it would now,
+  // the time the servo still works on it otherwise; nothing when no reply is coming.
+  std::optional<int> replyDueInMs() const;
   void dropPendingReplies() { replies_.clear(); }
   // A fresh USB link: nothing queued, and an adapter that vanished is back.
   void resetLink();

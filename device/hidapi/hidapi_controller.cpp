@@ -11,6 +11,7 @@
 
 #include "device/hidapi/hid_id.h"
 #include "device/hidapi/hidapi_device.h"
+#include "device/hidapi/utf8_conversions.h"
 #include "device/hidapi/wide_text.h"
 
 namespace servotune::device {
@@ -37,8 +38,9 @@ using UdevDevicePtr = std::unique_ptr<udev_device, DeviceDeleter>;
 using UdevEnumeratePtr = std::unique_ptr<udev_enumerate, EnumerateDeleter>;
 
 std::string permissionMessage(const std::string& path) {
-  return "No permission to open the HID device " + path + ". Install the udev rule " +
-         kUdevRuleFile + " in /lib/udev/rules.d or /etc/udev/rules.d, run " +
+  return "No permission to open the HID device " + path +
+         ": without the udev rule only root may open it. Install the udev rule " + kUdevRuleFile +
+         " in /lib/udev/rules.d or /etc/udev/rules.d, run " +
          "\"udevadm control --reload && udevadm trigger\" as root, then plug the adapter in "
          "again.";
 }
@@ -175,6 +177,7 @@ std::unique_ptr<HidDevice> HidapiController::checkOut(const DeviceInfo& info) {
 std::vector<DeviceListing> HidapiController::listDevices(std::uint16_t vendorId,
                                                          std::uint16_t productId) {
   std::vector<DeviceListing> listings;
+  const Utf8Conversions utf8;
   hid_device_info* found = hid_enumerate(vendorId, productId);
   for (const hid_device_info* device = found; device != nullptr; device = device->next) {
     DeviceInfo info{device->vendor_id, device->product_id, device->path ? device->path : ""};

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "device/hidapi/input_report.h"
+#include "device/hidapi/utf8_conversions.h"
 #include "device/hidapi/wide_text.h"
 
 namespace servotune::device {
@@ -58,6 +59,7 @@ void HidapiDevice::dropPendingInput() {
 
 std::string HidapiDevice::productName() {
   std::array<wchar_t, kProductNameMaxChars> name{};
+  const Utf8Conversions utf8;
   if (hid_get_product_string(handle_, name.data(), name.size()) != 0)
     return {};
   name.back() = L'\0';

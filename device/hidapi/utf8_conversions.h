@@ -1,0 +1,24 @@
+#pragma once
+
+// hidapi turns the UTF-8 strings that sysfs holds (product names, serial numbers) into wide
+// characters with mbstowcs(), which follows the C locale: in the "C" locale, the command line's,
+// a text with any character beyond ASCII comes back empty. While an object of this class lives,
+// the calling thread converts as UTF-8, whatever the program's locale.
+
+#include <locale.h>
+
+namespace servotune::device {
+
+class Utf8Conversions {
+ public:
+  // Changes nothing where the system has no UTF-8 locale.
+  Utf8Conversions();
+  ~Utf8Conversions();
+  Utf8Conversions(const Utf8Conversions&) = delete;
+  Utf8Conversions& operator=(const Utf8Conversions&) = delete;
+
+ private:
+  locale_t previous_ = nullptr;
+};
+
+}  // namespace servotune::device
