@@ -1,7 +1,6 @@
 // Peak memory of the commands that read a large input, as a user runs them: servotune-cli pack
 // on Intel HEX files and flash on a package, each 16 MiB, the largest either takes; and the
-// package reader alone on the packages with the most lines that erase or write (with the
-// simulator, flash also keeps the simulator's record of every command it answers). Each run is a
+// package reader alone on the packages with the most lines that erase or write. Each run is a
 // process of its own; its peak resident size is the figure (peak_MB), against the goal of four
 // times the input plus 20 MB (goal_MB). A run above the goal is reported as an error.
 
@@ -141,6 +140,12 @@ void FlashPeakMemory(benchmark::State& state, const std::string& package) {
   report(state, peak, true);
 }
 BENCHMARK_CAPTURE(FlashPeakMemory, empty_lines, "empty-lines.sfw")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FlashPeakMemory, erase_lines, "erase-lines.sfw")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FlashPeakMemory, one_byte_records, "one-byte-records.sfw")
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -79,6 +79,7 @@ std::unique_ptr<sim::SimController> makeSimulator(const DeviceOptions& options,
   const sim::BootSettings boot = bootSettings(options);
   auto simulator = std::make_unique<sim::SimController>(clock);
   for (sim::SimAdapter* adapter : {&simulator->adapter(), &simulator->secondAdapter()}) {
+    adapter->keepCommandRecord(false);
     adapter->setReportTime(reportTime(options));
     if (options.simSilentAfterMs != kNeverSilent)
       adapter->silenceAfter(silentAfter(options));

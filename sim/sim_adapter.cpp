@@ -115,7 +115,8 @@ bool SimAdapter::carryOut(const Report& command, long exchange) {
   if (takeFault(Fault::WriteFails, exchange))
     return false;
   pause();
-  commands_.push_back(command);
+  if (keepsCommandRecord_)
+    commands_.push_back(command);
   if (!answers())
     return true;
   // A reply that came after its read gave up is waiting now, ahead of this one.

@@ -61,9 +61,11 @@ class SimAdapter {
   // 0 is the next exchange, 1 the one after it, and so on.
   void injectFault(Fault fault, int exchangesFromNow = 0);
 
-  // Every command report taken, in order.
+  // Every command report taken, in order, while the record is kept (from the start, unless
+  // switched off: a program that polls for hours keeps none).
   const std::vector<device::Report>& commands() const { return commands_; }
   void clearCommands() { commands_.clear(); }
+  void keepCommandRecord(bool keep) { keepsCommandRecord_ = keep; }
 
   // The adapter takes this long, on the clock, for each report it takes or gives.
   void setReportDelayMs(int ms) { reportDelayMs_ = ms; }
@@ -126,6 +128,7 @@ class SimAdapter {
   std::vector<ScheduledFault> faults_;
   long exchangeCount_ = 0;
   std::vector<device::Report> commands_;
+  bool keepsCommandRecord_ = true;
   std::deque<PendingReply> replies_;
   int reportDelayMs_ = 0;
   SteadyPacerTime steadyTime_;
