@@ -75,8 +75,10 @@ bool Session::attach() {
     return false;
   core_->guarded([this] { controller_->enumerate(); });
   const auto deadline = SteadyClock::now() + std::chrono::milliseconds(kAdapterWaitMs);
-  // The log has said that another program holds the adapter.
-  while (!core_->state.adapterConnected && !core_->adapterLink.waitingForAdapter()) {
+  // Waiting ends as soon as the adapter is announced, held by another program (the log has
+  // said so) or claimed without answering its check.
+  while (!core_->state.adapterConnected && !core_->adapterLink.waitingForAdapter() &&
+         !core_->state.adapter) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
     if (left.count() <= 0)
@@ -87,6 +89,13 @@ bool Session::attach() {
     return true;
   if (core_->adapterLink.waitingForAdapter())
     return false;
+  // Claimed, but its status check went unanswered: the adapter is there and not working.
+  if (core_->state.adapter) {
+    std::cerr << "The servo programming adapter "
+              << terminalText(core_->state.adapter->info().identity)
+              << " does not answer; unplug it and plug it in again.\n";
+    return false;
+  }
   char ids[64];
   std::snprintf(ids, sizeof ids, "USB vendor id 0x%04X, product id 0x%04X",
                 device::kAdapterVendorId, device::kAdapterProductId);

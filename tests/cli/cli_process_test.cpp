@@ -247,6 +247,11 @@ TEST(CliExits, TellTheTruth) {
       {{"info", "--simulate", "legacy"}, 0, "Servo Name:", ""},
       {{"--simulate", "none", "info"}, 1, "", "No servo identified in the adapter."},
       {{"--sim-state", "state", "info"}, 2, "", "--sim-state requires --simulate"},
+      {{"--simulate", "type3", "--sim-silent-after", "0", "info"},
+       1,
+       "",
+       "The servo programming adapter sim:adapter does not answer; unplug it and plug it in "
+       "again.\n"},
       {{"info", "--bogus"}, 2, "", "--bogus"},
       {{"--simulate", "type3", "--sim-second-adapter", "type4", "list"},
        0,
