@@ -24,6 +24,7 @@
 #include "app/theme.h"
 #include "core/core.h"
 #include "core/device_choice.h"
+#include "core/simulator_options.h"
 #include "core/standard_streams.h"
 #include "device/clock.h"
 #include "fileio/file_size_limit.h"
@@ -96,37 +97,7 @@ int runProgram(int argc, char** argv) {
   CLI::App cli{"servotune: configure programmable RC servos through the USB adapter"};
   cli.set_version_flag("--version", std::string("servotune ") + SERVOTUNE_VERSION);
   Options options;
-  CLI::Option* simulate =
-      cli.add_option("--simulate", options.simulate,
-                     "Use the built-in simulator with a servo of this family instead of hardware "
-                     "(type3, type4, type2, legacy, none)")
-          ->check(CLI::IsMember({"type3", "type4", "type2", "legacy", "none"}));
-  cli.add_option("--sim-state", options.simState,
-                 "Directory that keeps the simulated servo's memory between runs")
-      ->needs(simulate);
-  cli.add_option("--sim-boot-version", options.simBootVersion,
-                 "Version text of the simulated servo's boot loader (4 characters, default V1.3)")
-      ->check(CLI::Validator(core::simBootVersionProblem, "TEXT"))
-      ->needs(simulate);
-  cli.add_option("--sim-boot-id", options.simBootId,
-                 "Boot identity of the simulated servo's boot loader (4 hex digits, default A50F)")
-      ->check(CLI::Validator(core::simBootIdProblem, "HHHH"))
-      ->needs(simulate);
-  cli.add_option("--sim-report-us", options.simReportUs,
-                 "Real time in microseconds that each report to the simulated adapter takes")
-      ->check(CLI::Range(0, core::kSimReportUsMax))
-      ->needs(simulate);
-  cli.add_option("--sim-erase-ms", options.simEraseMs,
-                 "Real time in milliseconds that the simulated boot loader's erase takes "
-                 "(default 0)")
-      ->check(CLI::Range(0, core::kSimEraseMsMax))
-      ->needs(simulate);
-  cli.add_option("--sim-silent-after", options.simSilentAfterMs,
-                 "The simulated adapter falls silent this many milliseconds after start: it "
-                 "takes every report and answers none")
-      ->type_name("MS")
-      ->check(CLI::NonNegativeNumber)
-      ->needs(simulate);
+  core::addSimulatorOptions(cli, options, "Options");
   cli.add_option("--screenshot", options.screenshot,
                  "Once the servo is identified, click Read, save a PNG picture of the window "
                  "to this file and quit");
