@@ -18,5 +18,8 @@ inline const std::vector<std::string> kSimulatedFamilies = {"type3", "type4", "t
 // Adds the options to app in the help's group and returns --simulate, which every
 // other simulator option needs.
 CLI::Option* addSimulatorOptions(CLI::App& app, DeviceOptions& options, const std::string& group);
+// Adds only the --sim-* settings, for a program that names the family otherwise.
+std::vector<CLI::Option*> addSimulatorSettings(CLI::App& app, DeviceOptions& options,
+                                               const std::string& group);
 
 }  // namespace servotune::core

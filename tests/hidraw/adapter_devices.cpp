@@ -119,7 +119,8 @@ AdapterDevices addAdapterDevices(UMockdevTestbed* testbed, const AdapterIdentity
   fs::create_directories(root + "/dev");
   fs::create_symlink(identity.terminal, root + "/dev/" + nodeName);
   devices.hidraw = addDevice(testbed, "hidraw", "hidraw/" + nodeName, devices.hid,
-                             Pairs().add("dev", identity.terminalNumber),
+                             Pairs().add("dev", std::to_string(identity.terminalMajor) + ":" +
+                                                    std::to_string(identity.terminalMinor)),
                              Pairs()
                                  .add("MAJOR", std::to_string(identity.terminalMajor))
                                  .add("MINOR", std::to_string(identity.terminalMinor))

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/device_choice.h"
+#include "core/simulator_options.h"
 #include "device/clock.h"
 #include "sim/sim_controller.h"
 #include "tests/hidraw/preload.h"
@@ -84,27 +85,13 @@ int main(int argc, char** argv) {
       "emulated by umockdev, shows as USB HID devices with hidraw nodes"};
   core::DeviceOptions options;
   options.simulate = "type3";
-  const auto families = CLI::IsMember({"type3", "type4", "type2", "legacy", "none"});
+  const auto families = CLI::IsMember(core::kSimulatedFamilies);
   cli.add_option("--family", options.simulate, "The servo in the adapter (default type3)")
       ->check(families);
   cli.add_option("--second-adapter", options.simSecondAdapter,
                  "Plug in a second adapter with a servo of this family")
       ->check(families);
-  cli.add_option("--sim-state", options.simState,
-                 "Keep the servos in this folder, as --simulate does");
-  cli.add_option("--sim-report-us", options.simReportUs,
-                 "Real time in microseconds that each report takes")
-      ->check(CLI::Range(0, core::kSimReportUsMax));
-  cli.add_option("--sim-erase-ms", options.simEraseMs,
-                 "Real time in milliseconds that the boot loader's erase takes")
-      ->check(CLI::Range(0, core::kSimEraseMsMax));
-  cli.add_option("--sim-silent-after", options.simSilentAfterMs,
-                 "The adapters fall silent this many milliseconds after start")
-      ->check(CLI::NonNegativeNumber);
-  cli.add_option("--sim-boot-version", options.simBootVersion, "The boot loader's version text")
-      ->check(CLI::Validator(core::simBootVersionProblem, "TEXT"));
-  cli.add_option("--sim-boot-id", options.simBootId, "The boot loader's identity")
-      ->check(CLI::Validator(core::simBootIdProblem, "HHHH"));
+  core::addSimulatorSettings(cli, options, "Simulator settings, as with --simulate");
   cli.footer("PROGRAM [ARGS...] follow the options: the program to run and its arguments.");
   cli.prefix_command();
   try {

@@ -77,36 +77,36 @@ struct TwoRuns {
   TemporaryFolder emulatedFolder;
 };
 
-TEST(EmulatedCli, EveryServoCommandAsWithTheSimulator) {
+TEST(EmulatedCli, ParameterCommandsAsWithTheSimulator) {
   TwoRuns runs("type3");
-  const testing::UpdatePackage firmware(kFirmwareRecords, core::Settings{}.packageKey);
-  runs.writeToBoth("fw.sfw", readBytes(firmware.path()));
-  // The erase outlasts an ordinary reply's time-out, as a real boot loader's may.
-  const Words slowErase = {"--sim-erase-ms", "1100"};
-  const struct {
-    Words command;
-    Words options;
-  } steps[] = {
-      {{"info"}, {}},
-      {{"read", "-o", "p.svo"}, {}},
-      {{"set", "p.svo", "--family", "type3", "travel=120", "inversion=true"}, {}},
-      {{"write", "--verify", "p.svo"}, {}},
-      {{"export-image", "s.svc"}, {}},
-      {{"import-image", "--verify", "s.svc"}, {}},
-      {{"flash", "fw.sfw", "--yes"}, slowErase},
-      {{"info"}, {}},
+  const Words steps[] = {
+      {"info"},
+      {"read", "-o", "p.svo"},
+      {"set", "p.svo", "--family", "type3", "travel=120", "inversion=true"},
+      {"write", "--verify", "p.svo"},
+      {"export-image", "s.svc"},
+      {"import-image", "--verify", "s.svc"},
   };
-  for (const auto& step : steps) {
-    SCOPED_TRACE(step.command.front());
-    EXPECT_EQ(runs.expectSame(step.command, step.options).exitCode, 0);
+  for (const Words& step : steps) {
+    SCOPED_TRACE(step.front());
+    EXPECT_EQ(runs.expectSame(step).exitCode, 0);
   }
   runs.expectSameFile("p.svo");
   runs.expectSameFile("s.svc");
   runs.expectSameFile("servo/params.bin");
+}
+
+TEST(EmulatedCli, AFirmwareUpdateAsWithTheSimulator) {
+  TwoRuns runs("type3");
+  const testing::UpdatePackage firmware(kFirmwareRecords, core::Settings{}.packageKey);
+  runs.writeToBoth("fw.sfw", readBytes(firmware.path()));
+  // The erase outlasts an ordinary reply's time-out, as a real boot loader's may.
+  EXPECT_EQ(runs.expectSame({"flash", "fw.sfw", "--yes"}, {"--sim-erase-ms", "1100"}).exitCode, 0);
   const std::string flash = readBytes(runs.emulatedFolder / "servo/flash.bin");
   EXPECT_TRUE(std::ranges::equal(flash, firmware.flash(), [](char byte, std::uint8_t expected) {
     return static_cast<std::uint8_t>(byte) == expected;
   })) << "the flash holds the package's records, erased everywhere else";
+  EXPECT_EQ(runs.expectSame({"info"}).exitCode, 0) << "the servo runs its new firmware";
 }
 
 TEST(EmulatedCli, InfoOnEveryFamilyAsWithTheSimulator) {

@@ -45,7 +45,6 @@ HidrawNode::HidrawNode(std::shared_ptr<BedState> bed, sim::SimAdapter& device,
       identity_(std::move(identity)),
       path_("/dev/hidraw" + std::to_string(identity_.node)) {
   identity_.terminal = readiness_.path();
-  identity_.terminalNumber = readiness_.deviceNumber();
   identity_.terminalMajor = readiness_.majorNumber();
   identity_.terminalMinor = readiness_.minorNumber();
 }
@@ -64,6 +63,7 @@ void HidrawNode::attach() {
   if (!umockdev_testbed_attach_ioctl(bed_->testbed, path_.c_str(), handler_, &error)) {
     const std::string reason = error != nullptr ? error->message : "unknown error";
     g_clear_error(&error);
+    disconnect();
     throw std::runtime_error("Cannot answer " + path_ + ": " + reason);
   }
 }

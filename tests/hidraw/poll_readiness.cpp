@@ -51,10 +51,6 @@ PollReadiness::~PollReadiness() {
   hangUp();
 }
 
-std::string PollReadiness::deviceNumber() const {
-  return std::to_string(majorNumber()) + ":" + std::to_string(minorNumber());
-}
-
 unsigned PollReadiness::majorNumber() const {
   return major(device_);
 }

@@ -23,10 +23,8 @@ class PollReadiness {
   PollReadiness(const PollReadiness&) = delete;
   PollReadiness& operator=(const PollReadiness&) = delete;
 
-  // The terminal's own path, /dev/pts/N, where the node links to.
+  // The terminal's own path, /dev/pts/N, where the node links to, and its device numbers.
   const std::string& path() const { return path_; }
-  // Its device number as sysfs writes it, "major:minor".
-  std::string deviceNumber() const;
   unsigned majorNumber() const;
   unsigned minorNumber() const;
 
