@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -52,11 +51,25 @@ std::string makePage(const Page& page, const TemporaryFolder& folder) {
   return text.out;
 }
 
-std::vector<std::string> matches(const std::string& text, const std::regex& pattern) {
+bool isNameCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+}
+
+// Each name (a lower-case letter, then letters, digits and dashes) that follows prefix in text;
+// keepPrefix puts the prefix in front of it.
+std::vector<std::string> namesAfter(const std::string& text, const std::string& prefix,
+                                    bool keepPrefix) {
   std::vector<std::string> found;
-  for (auto m = std::sregex_iterator(text.begin(), text.end(), pattern);
-       m != std::sregex_iterator(); ++m)
-    found.push_back((*m)[1]);
+  for (std::size_t at = text.find(prefix); at != std::string::npos;
+       at = text.find(prefix, at + 1)) {
+    const std::size_t start = at + prefix.size();
+    if (start >= text.size() || text[start] < 'a' || text[start] > 'z')
+      continue;
+    std::size_t end = start;
+    while (end < text.size() && isNameCharacter(text[end]))
+      ++end;
+    found.push_back((keepPrefix ? prefix : "") + text.substr(start, end - start));
+  }
   return found;
 }
 
@@ -69,7 +82,13 @@ std::string subsection(const std::string& roff, const std::string& command) {
 }
 
 std::string escapedDashes(const std::string& text) {
-  return std::regex_replace(text, std::regex("-"), "\\-");
+  std::string escaped;
+  for (const char c : text) {
+    if (c == '-')
+      escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
 }
 
 class ManPageTest : public ::testing::Test {
@@ -89,14 +108,14 @@ TEST_F(ManPageTest, CliPageDocumentsEveryCommandWithItsOptions) {
   const std::string help = run(SERVOTUNE_CLI_PROGRAM, {"--help"}).out;
   const std::string listed = help.substr(help.find("\nSubcommands:\n"));
   const std::vector<std::string> commands =
-      matches(listed.substr(0, listed.find("\n\n", 1)), std::regex("\n  ([a-z][a-z0-9-]*)"));
+      namesAfter(listed.substr(0, listed.find("\n\n", 1)), "\n  ", false);
   ASSERT_GE(commands.size(), 10u) << help;
 
   for (const std::string& command : commands) {
     const std::string section = subsection(roff, escapedDashes(command));
     ASSERT_FALSE(section.empty()) << "no subsection for " << command;
     const std::string commandHelp = run(SERVOTUNE_CLI_PROGRAM, {command, "--help"}).out;
-    for (const std::string& option : matches(commandHelp, std::regex("(--[a-z][a-z0-9-]*)"))) {
+    for (const std::string& option : namesAfter(commandHelp, "--", true)) {
       if (option != "--help") {
         EXPECT_NE(section.find(escapedDashes(option)), std::string::npos)
             << command << " " << option;
