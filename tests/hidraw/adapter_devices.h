@@ -15,9 +15,8 @@ struct AdapterIdentity {
   int usbPort = 1;      // the device is 1-<port> on bus 1
   int hidSequence = 1;  // the kernel numbers HID devices as they come
   std::string product;
-  std::string serial;          // empty: the adapter has none
-  std::string terminal;        // the pseudo-terminal that /dev/hidrawN links to
-  std::string terminalNumber;  // its "major:minor"
+  std::string serial;    // empty: the adapter has none
+  std::string terminal;  // the pseudo-terminal that /dev/hidrawN links to
   unsigned terminalMajor = 0;
   unsigned terminalMinor = 0;
 };
