@@ -3,21 +3,17 @@
 // Whether an operation the user started with a button is running. The window shows its buttons
 // and the parameter page disabled meanwhile: a click then would only wait for the operation.
 
-#include <functional>
-#include <vector>
+#include "form/observed.h"
 
 namespace servotune::form {
 
-class Activity {
+class Activity : public Observed {
  public:
   bool running() const { return running_; }
-  // Tells the observers only of a real change.
-  void setRunning(bool running);
-  void subscribe(std::function<void()> observer) { observers_.push_back(std::move(observer)); }
+  void setRunning(bool running) { change(running_, running); }
 
  private:
   bool running_ = false;
-  std::vector<std::function<void()>> observers_;
 };
 
 // Shows the activity running while it lives.

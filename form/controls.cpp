@@ -20,11 +20,6 @@ std::string listIndexError(int index) {
 }
 }  // namespace
 
-void Control::notify() {
-  for (const auto& observer : observers_)
-    observer();
-}
-
 void Control::setEnabled(bool enabled) {
   change(enabled_, enabled);
 }

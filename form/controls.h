@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "form/observed.h"
+
 namespace servotune::form {
 
-class Control {
+class Control : public Observed {
  public:
   explicit Control(std::string objectName) : objectName_(std::move(objectName)) {}
-  Control(const Control&) = delete;
-  Control& operator=(const Control&) = delete;
   virtual ~Control() = default;
 
   // The stable identity: its Qt widget's objectName.
@@ -28,28 +28,11 @@ class Control {
   int left() const { return left_; }
   void setLeft(int left);
 
-  // Called after every change of this control's state; returns nothing to unsubscribe
-  // because the window lives as long as the model.
-  void subscribe(std::function<void()> observer) { observers_.push_back(std::move(observer)); }
-
- protected:
-  void notify();
-  // Stores the value and tells the observers; false, and nothing happens, when it is the same.
-  template <typename T, typename U>
-  bool change(T& field, U&& value) {
-    if (field == value)
-      return false;
-    field = std::forward<U>(value);
-    notify();
-    return true;
-  }
-
  private:
   std::string objectName_;
   bool enabled_ = true;
   bool visible_ = true;
   int left_ = 0;
-  std::vector<std::function<void()>> observers_;
 };
 
 class Label : public Control {
