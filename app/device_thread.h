@@ -37,7 +37,6 @@ class DeviceThread {
   void stop();
   // On the device thread: the object its timers and notifiers hang on.
   QObject& home() { return *home_; }
-  bool onDeviceThread() const { return mailbox_.onOwnThread(); }
 
  private:
   void run(const std::function<void(QObject&)>& setUp);

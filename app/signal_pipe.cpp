@@ -9,11 +9,12 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "core/signal_actions.h"
+
 namespace servotune::app {
 
 namespace {
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 std::atomic<int> writeEnd{-1};
 
 // Only what a signal handler may do: one write, errno as it was.
@@ -22,14 +23,6 @@ void writeSignal(int signal) {
   const auto number = static_cast<unsigned char>(signal);
   [[maybe_unused]] const ssize_t written = ::write(writeEnd.load(), &number, 1);
   errno = saved;
-}
-
-void setHandler(int signal, void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  ::sigaction(signal, &action, nullptr);
 }
 
 }  // namespace
@@ -41,14 +34,14 @@ SignalPipe::SignalPipe(std::function<void(int signal)> stopSignal)
   writeEnd.store(ends_[1]);
   notifier_ = std::make_unique<QSocketNotifier>(ends_[0], QSocketNotifier::Read);
   QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { readSignals(); });
-  for (const int signal : kStopSignals)
-    setHandler(signal, writeSignal);
-  setHandler(SIGPIPE, SIG_IGN);
+  for (const int signal : core::kStopSignals)
+    core::setSignalAction(signal, writeSignal);
+  core::setSignalAction(SIGPIPE, SIG_IGN);
 }
 
 SignalPipe::~SignalPipe() {
-  for (const int signal : kStopSignals)
-    setHandler(signal, SIG_DFL);
+  for (const int signal : core::kStopSignals)
+    core::setSignalAction(signal, SIG_DFL);
   writeEnd.store(-1);
   notifier_.reset();
   ::close(ends_[0]);

@@ -14,21 +14,12 @@ namespace {
 
 using namespace servotune;
 
-// Chooses the package in the open dialog and answers nothing else.
-struct PackageHost : bench::QuietHost {
-  explicit PackageHost(std::string package) : package(std::move(package)) {}
-  std::optional<form::FileChoice> openFile(const std::string&, int) override {
-    return form::FileChoice{package, 2};
-  }
-  std::string package;
-};
-
 void WholeUpdatePerRecord(benchmark::State& state) {
   device::RecordingClock clock;
   sim::SimController sim{clock};
   sim.adapter().servo = sim::SimServo::make(device::ServoFamily::Type3);
   const testing::UpdatePackage package(testing::kBenchRecords, core::Settings{}.packageKey);
-  PackageHost host(package.path().string());
+  bench::PackageHost host(package.path().string());
   core::Core core{sim, clock, host};
   core.start();
   sim.plugAdapter();

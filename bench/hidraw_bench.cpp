@@ -63,9 +63,7 @@ void reportBoth(benchmark::State& state, double simulatedMs, double hidrawMs) {
 bool info(const core::DeviceOptions& options) {
   std::ostringstream log;
   cli::Session session(options, log);
-  const bool identified = session.attach() && session.waitForServo();
-  session.finish(0);
-  return identified;
+  return session.attach() && session.waitForServo();
 }
 
 void InfoThroughHidraw(benchmark::State& state) {
@@ -83,19 +81,10 @@ void InfoThroughHidraw(benchmark::State& state) {
 }
 BENCHMARK(InfoThroughHidraw)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
-// Chooses the package in the open dialog and answers nothing else.
-struct PackageHost : bench::QuietHost {
-  std::optional<form::FileChoice> openFile(const std::string&, int) override {
-    return form::FileChoice{package, 2};
-  }
-  std::string package;
-};
-
 // A core attached to a type-3 servo through this controller, ready to update it.
 struct Updater {
   Updater(device::HidController& controller, const std::string& package)
-      : controller(controller), core(controller, clock, host) {
-    host.package = package;
+      : controller(controller), host(package), core(controller, clock, host) {
     core.start();
     core.guarded([&] { controller.enumerate(); });
     for (int tick = 0; tick < kServoTicks; ++tick)
@@ -110,7 +99,7 @@ struct Updater {
 
   device::HidController& controller;
   device::SystemClock clock;
-  PackageHost host;
+  bench::PackageHost host;
   core::Core core;
 };
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "form/host.h"
 
@@ -18,6 +19,15 @@ struct QuietHost : form::Host {
   bool shiftHeld() override { return false; }
   void openUrl(const std::string&) override {}
   void closeWindow() override {}
+};
+
+// Chooses the package in the open dialog and answers nothing else.
+struct PackageHost : QuietHost {
+  explicit PackageHost(std::string package) : package(std::move(package)) {}
+  std::optional<form::FileChoice> openFile(const std::string&, int) override {
+    return form::FileChoice{package, 2};
+  }
+  std::string package;
 };
 
 }  // namespace servotune::bench

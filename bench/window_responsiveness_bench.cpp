@@ -54,11 +54,7 @@ void report(benchmark::State& state, const GapMeter& meter, bool succeeded) {
 void SilentAdapterForTenPollTicks(benchmark::State& state) {
   WindowSession session;
   for (auto _ : state) {
-    session.onDevice<bool>([&session] {
-      session.sim.adapter().setAnswers(false);
-      session.ticks = 0;
-      return true;
-    });
+    session.silenceAdapter();
     GapMeter meter;
     runUntil([&session] { return session.ticks >= kSilentPollTicks; });
     report(state, meter, session.onDevice<bool>([&session] { return session.core.state.busy; }));
@@ -102,11 +98,7 @@ void CloseWhileThePollWaits(benchmark::State& state) {
     std::optional<int> status;
     app::ProgramEnd end(session.window, session.device, session.windowMail, session.core,
                         [&status](int ended) { status = ended; });
-    session.onDevice<bool>([&session] {
-      session.sim.adapter().setAnswers(false);
-      session.ticks = 0;
-      return true;
-    });
+    session.silenceAdapter();
     GapMeter meter;  // its ticks also wake this loop, to close as soon as a tick starts
     runUntil([&session] { return session.ticks > 0; });
     QElapsedTimer sinceClose;

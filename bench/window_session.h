@@ -78,6 +78,14 @@ struct WindowSession {
     loop.exec();
     return *result;
   }
+  // From now on the adapter answers nothing; the poll ticks are counted from zero.
+  void silenceAdapter() {
+    onDevice<bool>([this] {
+      sim.adapter().setAnswers(false);
+      ticks = 0;
+      return true;
+    });
+  }
   std::string lastLine() {
     return onDevice<std::string>([this] { return core.form.log.lines().back(); });
   }

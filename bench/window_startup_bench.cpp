@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/first_frame.h"
+
 extern char** environ;
 
 namespace {
@@ -53,7 +55,8 @@ double peakMib(pid_t process) {
 bool waitForFirstFrame(int output) {
   std::string seen;
   const auto deadline = Clock::now() + std::chrono::milliseconds(kFirstFrameTimeoutMs);
-  while (seen.find("first frame\n") == std::string::npos) {
+  const std::string line = std::string(servotune::app::kFirstFrameLine) + '\n';
+  while (seen.find(line) == std::string::npos) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     pollfd watched{output, POLLIN, 0};

@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "core/signal_actions.h"
+
 namespace servotune::core {
 
 namespace {
@@ -26,12 +28,8 @@ void enter() {
     if (running.compare_exchange_weak(count, count + 1))
       break;
   }
-  if (count == 0) {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGPIPE, &ignore, &pipeBefore);
-  }
+  if (count == 0)
+    setSignalAction(SIGPIPE, SIG_IGN, &pipeBefore);
 }
 
 void leave() {

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "app/first_frame.h"
 #include "app/signal_pipe.h"
 #include "tests/app/device_gate.h"
 #include "tests/app/window_fixture.h"
@@ -128,7 +129,7 @@ TEST(ProgramEnd, TheWindowsProgramEndsWithTheSignalsStatus) {
     SCOPED_TRACE(signal);
     testing::ProcessRun run;
     run.arguments = {"--simulate", "type3", "--report-first-frame"};
-    run.interruptWhenOutputHas = "first frame";
+    run.interruptWhenOutputHas = kFirstFrameLine;
     run.interruptSignal = signal;
     const auto result = testing::runProcess(SERVOTUNE_PROGRAM, run);
     EXPECT_EQ(result.exitCode, status) << result.err;

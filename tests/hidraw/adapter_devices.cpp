@@ -128,13 +128,11 @@ AdapterDevices addAdapterDevices(UMockdevTestbed* testbed, const AdapterIdentity
   return devices;
 }
 
-void announceRemoval(UMockdevTestbed* testbed, const AdapterDevices& devices) {
-  for (const std::string* path : {&devices.hidraw, &devices.hid, &devices.interface, &devices.usb})
-    umockdev_testbed_uevent(testbed, path->c_str(), "remove");
-}
-
 void removeAdapterDevices(UMockdevTestbed* testbed, const AdapterDevices& devices) {
-  for (const std::string* path : {&devices.hidraw, &devices.hid, &devices.interface, &devices.usb})
+  const std::array childFirst = {&devices.hidraw, &devices.hid, &devices.interface, &devices.usb};
+  for (const std::string* path : childFirst)
+    umockdev_testbed_uevent(testbed, path->c_str(), "remove");
+  for (const std::string* path : childFirst)
     umockdev_testbed_remove_device(testbed, path->c_str());
 }
 

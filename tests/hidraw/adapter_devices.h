@@ -15,9 +15,8 @@ struct AdapterIdentity {
   int usbPort = 1;      // the device is 1-<port> on bus 1
   int hidSequence = 1;  // the kernel numbers HID devices as they come
   std::string product;
-  std::string serial;          // empty: the adapter has none
-  std::string terminal;        // the pseudo-terminal that /dev/hidrawN links to
-  std::string terminalNumber;  // its "major:minor"
+  std::string serial;    // empty: the adapter has none
+  std::string terminal;  // the pseudo-terminal that /dev/hidrawN links to
   unsigned terminalMajor = 0;
   unsigned terminalMinor = 0;
 };
@@ -36,9 +35,8 @@ int reportDescriptorSize();
 // Adds the devices to the bed, each announced to udev monitors as it comes, with /dev/hidrawN in
 // place before the hidraw device appears, so that a program hearing of it can open it at once.
 AdapterDevices addAdapterDevices(UMockdevTestbed* testbed, const AdapterIdentity& identity);
-// Tells udev monitors of the removal of each device, the hidraw device first, as the kernel does.
-void announceRemoval(UMockdevTestbed* testbed, const AdapterDevices& devices);
-// Takes them out of /sys, and the node out of /dev.
+// Tells udev monitors of the removal of each device, the hidraw device first, as the kernel does,
+// then takes them out of /sys, and the node out of /dev.
 void removeAdapterDevices(UMockdevTestbed* testbed, const AdapterDevices& devices);
 
 }  // namespace servotune::emulation

@@ -94,7 +94,6 @@ void HidrawNode::unplug() {
     return;
   present_ = false;
   readiness_.hangUp();
-  announceRemoval(bed_->testbed, devices_);
   removeAdapterDevices(bed_->testbed, devices_);
   umockdev_testbed_detach_ioctl(bed_->testbed, path_.c_str(), nullptr);
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" void __asan_init();
@@ -30,8 +31,6 @@ std::string sanitizerRuntime() {
   return {};
 }
 
-}  // namespace
-
 bool preloadActive() {
   void* loaded = ::dlopen(kPreloadLibrary, RTLD_LAZY | RTLD_NOLOAD);
   if (loaded != nullptr)
@@ -39,6 +38,8 @@ bool preloadActive() {
   return loaded != nullptr;
 }
 
+// LD_PRELOAD for a program under the preload, in front of what LD_PRELOAD holds now. In a build
+// with AddressSanitizer its runtime stays first, as it must; the preload comes next.
 std::string preloadValue() {
   const char* existing = std::getenv("LD_PRELOAD");
   if (existing != nullptr && std::strstr(existing, kPreloadLibrary) != nullptr)
@@ -51,6 +52,8 @@ std::string preloadValue() {
     value += std::string(":") + existing;
   return value;
 }
+
+}  // namespace
 
 void runUnderPreload(char** argv) {
   if (preloadActive()) {

@@ -4,14 +4,8 @@
 // test bed named by UMOCKDEV_DIR. It must be loaded when a program starts: a test or benchmark
 // starts itself again with it, and the programs it runs get it in their environment.
 
-#include <string>
-
 namespace servotune::emulation {
 
-bool preloadActive();
-// LD_PRELOAD for a program under the preload, in front of what LD_PRELOAD holds now. In a build
-// with AddressSanitizer its runtime stays first, as it must; the preload comes next.
-std::string preloadValue();
 // Starts this program again under the preload, unless it runs under it already. Returns only
 // when it does; ends the process with a message when the preload cannot be had. Call it first
 // thing in main(), before any thread starts.

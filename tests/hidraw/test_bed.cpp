@@ -17,9 +17,6 @@ TestBed::TestBed() : state_(std::make_shared<BedState>()) {
     g_object_unref(state_->testbed);
     throw std::runtime_error("An emulated adapter needs umockdev's preload (see preload.h)");
   }
-  gchar* root = umockdev_testbed_get_root_dir(state_->testbed);
-  root_ = root;
-  g_free(root);
 }
 
 TestBed::~TestBed() {

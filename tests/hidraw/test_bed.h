@@ -31,8 +31,6 @@ class TestBed {
   TestBed(const TestBed&) = delete;
   TestBed& operator=(const TestBed&) = delete;
 
-  const std::string& root() const { return root_; }
-
   // Plugs in an adapter that `device` answers, with its product string and serial number; its
   // node is /dev/hidrawN with the lowest N free, as the kernel gives it. Returns the node. The
   // node waits out the servo's work on a reply in real time itself: `device` must wait on a
@@ -61,7 +59,6 @@ class TestBed {
   std::shared_ptr<HidrawNode> presentNode(const std::string& node) const;
 
   std::shared_ptr<BedState> state_;
-  std::string root_;
   // Every node plugged in, removed ones too: files may still be open on them.
   std::vector<std::shared_ptr<HidrawNode>> nodes_;
   int plugs_ = 0;

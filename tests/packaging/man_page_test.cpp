@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "packaging/man/help_roff.h"
 #include "tests/fileio/temporary_folder.h"
 #include "tests/support/process.h"
 
@@ -30,6 +31,9 @@ struct Page {
   const char* commandsTool;  // empty for a program without commands
   const char* include;
 };
+
+constexpr Page kCliPage = {SERVOTUNE_CLI_PROGRAM, SERVOTUNE_MAN_COMMANDS_TOOL,
+                           SERVOTUNE_MAN_SOURCES "/servotune-cli.h2m"};
 
 // The page's roff text, made by the install step's script into `folder`.
 std::string makePage(const Page& page, const TemporaryFolder& folder) {
@@ -81,16 +85,6 @@ std::string subsection(const std::string& roff, const std::string& command) {
   return roff.substr(start, roff.find("\n.SS ", start + 1) - start);
 }
 
-std::string escapedDashes(const std::string& text) {
-  std::string escaped;
-  for (const char c : text) {
-    if (c == '-')
-      escaped += '\\';
-    escaped += c;
-  }
-  return escaped;
-}
-
 class ManPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -102,9 +96,7 @@ class ManPageTest : public ::testing::Test {
 };
 
 TEST_F(ManPageTest, CliPageDocumentsEveryCommandWithItsOptions) {
-  const std::string roff = makePage({SERVOTUNE_CLI_PROGRAM, SERVOTUNE_MAN_COMMANDS_TOOL,
-                                     SERVOTUNE_MAN_SOURCES "/servotune-cli.h2m"},
-                                    folder);
+  const std::string roff = makePage(kCliPage, folder);
   const std::string help = run(SERVOTUNE_CLI_PROGRAM, {"--help"}).out;
   const std::string listed = help.substr(help.find("\nSubcommands:\n"));
   const std::vector<std::string> commands =
@@ -112,12 +104,12 @@ TEST_F(ManPageTest, CliPageDocumentsEveryCommandWithItsOptions) {
   ASSERT_GE(commands.size(), 10u) << help;
 
   for (const std::string& command : commands) {
-    const std::string section = subsection(roff, escapedDashes(command));
+    const std::string section = subsection(roff, packaging::roffText(command));
     ASSERT_FALSE(section.empty()) << "no subsection for " << command;
     const std::string commandHelp = run(SERVOTUNE_CLI_PROGRAM, {command, "--help"}).out;
     for (const std::string& option : namesAfter(commandHelp, "--", true)) {
       if (option != "--help") {
-        EXPECT_NE(section.find(escapedDashes(option)), std::string::npos)
+        EXPECT_NE(section.find(packaging::roffText(option)), std::string::npos)
             << command << " " << option;
       }
     }
@@ -125,8 +117,7 @@ TEST_F(ManPageTest, CliPageDocumentsEveryCommandWithItsOptions) {
 }
 
 TEST_F(ManPageTest, GroffReadsEveryPageWithoutAWarning) {
-  std::vector<Page> pages = {{SERVOTUNE_CLI_PROGRAM, SERVOTUNE_MAN_COMMANDS_TOOL,
-                              SERVOTUNE_MAN_SOURCES "/servotune-cli.h2m"}};
+  std::vector<Page> pages = {kCliPage};
   if (std::string(SERVOTUNE_APP_PROGRAM) != "")
     pages.push_back({SERVOTUNE_APP_PROGRAM, "", SERVOTUNE_MAN_SOURCES "/servotune.h2m"});
   for (const Page& page : pages) {
