@@ -30,6 +30,13 @@ std::string oldParameterFile() {
   return bytes;
 }
 
+// The command on a simulated type-3 servo kept in the folder "state".
+testing::ProcessResult onKeptServo(const TemporaryFolder& folder,
+                                   std::vector<std::string> arguments) {
+  arguments.insert(arguments.end(), {"--simulate", "type3", "--sim-state", "state"});
+  return runArguments(folder, std::move(arguments));
+}
+
 TEST(CliFiles, AFailedSaveOrOpenLeavesEveryFileAsItWas) {
   struct Case {
     const char* name;
@@ -289,27 +296,22 @@ TEST(CliExits, InfoWithoutAServoPrintsNoEmptyLabels) {
 
 TEST(CliWrite, DryRunChangesNothingThenWriteVerifyTakesTheFile) {
   TemporaryFolder folder;
-  const std::vector<std::string> simulated = {"--simulate", "type3", "--sim-state", "state"};
-  const auto run = [&](std::vector<std::string> arguments) {
-    arguments.insert(arguments.end(), simulated.begin(), simulated.end());
-    return runArguments(folder, arguments);
-  };
-  ASSERT_EQ(run({"read", "-o", "p.svo"}).exitCode, 0);
+  ASSERT_EQ(onKeptServo(folder, {"read", "-o", "p.svo"}).exitCode, 0);
   ASSERT_EQ(runArguments(folder, {"set", "p.svo", "--family", "type3", "travel=120"}).exitCode, 0);
   const std::string factory = readBytes(folder / "state" / "params.bin");
 
-  const auto preview = run({"write", "--dry-run", "p.svo"});
+  const auto preview = onKeptServo(folder, {"write", "--dry-run", "p.svo"});
   EXPECT_EQ(preview.exitCode, 0) << preview.err;
   EXPECT_NE(preview.out.find("travel: 180 -> 120\nDry run: nothing was written."),
             std::string::npos)
       << preview.out;
   EXPECT_EQ(readBytes(folder / "state" / "params.bin"), factory);
 
-  const auto written = run({"write", "--verify", "p.svo"});
+  const auto written = onKeptServo(folder, {"write", "--verify", "p.svo"});
   EXPECT_EQ(written.exitCode, 0) << written.err;
   EXPECT_NE(written.out.find("Verified"), std::string::npos) << written.out;
   EXPECT_NE(readBytes(folder / "state" / "params.bin"), factory);
-  EXPECT_NE(run({"write", "--dry-run", "p.svo"}).out.find("Nothing would change."),
+  EXPECT_NE(onKeptServo(folder, {"write", "--dry-run", "p.svo"}).out.find("Nothing would change."),
             std::string::npos);
 }
 
@@ -318,12 +320,7 @@ TEST(CliWrite, DryRunChangesNothingThenWriteVerifyTakesTheFile) {
 TEST(CliImportImage, BytesAShortImageDoesNotNameKeepTheServosValues) {
   constexpr std::size_t kTravelByte = 4;
   TemporaryFolder folder;
-  const std::vector<std::string> simulated = {"--simulate", "type3", "--sim-state", "state"};
-  const auto run = [&](std::vector<std::string> arguments) {
-    arguments.insert(arguments.end(), simulated.begin(), simulated.end());
-    return runArguments(folder, arguments);
-  };
-  ASSERT_EQ(run({"export-image", "servo.svc"}).exitCode, 0);
+  ASSERT_EQ(onKeptServo(folder, {"export-image", "servo.svc"}).exitCode, 0);
   const std::string servo = readBytes(folder / "state" / "params.bin");
   files::ImageBytes genuine{};
   const std::string genuineFile = readBytes(folder / "servo.svc");
@@ -342,11 +339,12 @@ TEST(CliImportImage, BytesAShortImageDoesNotNameKeepTheServosValues) {
     ASSERT_TRUE(image);
     writeBytes(folder / "short.svc", std::string(image->begin(), image->end()));
 
-    const auto imported = run({"import-image", "short.svc"});
+    const auto imported = onKeptServo(folder, {"import-image", "short.svc"});
     EXPECT_EQ(imported.exitCode, 0) << imported.out;
     EXPECT_EQ(readBytes(folder / "state" / "params.bin"), expected);
   }
-  EXPECT_EQ(run({"import-image", "servo.svc"}).exitCode, 0) << "the servo's own image still fits";
+  EXPECT_EQ(onKeptServo(folder, {"import-image", "servo.svc"}).exitCode, 0)
+      << "the servo's own image still fits";
 }
 
 // Rules change keys the user did not name; each change is told on stderr.
