@@ -33,10 +33,11 @@ void InfoOnSimulator(benchmark::State& state, const std::string& family) {
   std::chrono::steady_clock::duration wall{};
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    cli::Session session(options, log, clock);
-    const bool attached = session.attach();
-    benchmark::DoNotOptimize(attached && session.waitForServo());
-    session.finish(0);
+    {
+      cli::Session session(options, log, clock);
+      const bool attached = session.attach();
+      benchmark::DoNotOptimize(attached && session.waitForServo());
+    }
     wall += std::chrono::steady_clock::now() - start;
     log.str("");
   }

@@ -63,9 +63,7 @@ void reportBoth(benchmark::State& state, double simulatedMs, double hidrawMs) {
 bool info(const core::DeviceOptions& options) {
   std::ostringstream log;
   cli::Session session(options, log);
-  const bool identified = session.attach() && session.waitForServo();
-  session.finish(0);
-  return identified;
+  return session.attach() && session.waitForServo();
 }
 
 void InfoThroughHidraw(benchmark::State& state) {

@@ -18,6 +18,7 @@
 #include "crypto/xaes.h"
 #include "firmware/package_reader.h"
 #include "tests/fileio/temporary_folder.h"
+#include "tests/firmware/package_text.h"
 
 namespace {
 
@@ -77,11 +78,7 @@ class Inputs {
     fileio::writeBytes(folder_ / name, bytes);
   }
   void writePackage(const std::string& name, const std::string& plain) {
-    std::vector<std::uint8_t> container;
-    crypto::TXAes().encryptToContainer(
-        {reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size()},
-        core::Settings::fromEnvironment().packageKey.data(), container);
-    write(name, std::string(container.begin(), container.end()));
+    firmware::writePackageFile(folder_ / name, plain, core::Settings::fromEnvironment().packageKey);
   }
 
   fileio::TemporaryFolder folder_;

@@ -64,7 +64,7 @@ void addFlashCommand(CLI::App& app, GlobalOptions& options) {
                       {"the backup's service image",
                        flash->backup.empty() ? "" : backupImagePath(flash->backup).string()}});
     Session session(options);
-    endCommand(session.finish(runFlash(session, *flash)));
+    endCommand(runFlash(session, *flash));
   });
 }
 

@@ -61,7 +61,7 @@ void addImageCommands(CLI::App& app, GlobalOptions& options) {
   exportCommand->add_option("FILE", *exportFile, "Service image to write (*.svc)")->required();
   exportCommand->callback([&options, exportFile] {
     Session session(options);
-    endCommand(session.finish(exportImage(session, *exportFile)));
+    endCommand(exportImage(session, *exportFile));
   });
 
   auto import = std::make_shared<ImportOptions>();
@@ -72,7 +72,7 @@ void addImageCommands(CLI::App& app, GlobalOptions& options) {
                           "Read the parameters back and compare them with what was sent");
   importCommand->callback([&options, import] {
     Session session(options);
-    endCommand(session.finish(importImage(session, *import)));
+    endCommand(importImage(session, *import));
   });
 }
 

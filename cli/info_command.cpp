@@ -26,7 +26,7 @@ int printServoInformation(Session& session) {
 
 int runInfo(const GlobalOptions& options) {
   Session session(options);
-  return session.finish(printServoInformation(session));
+  return printServoInformation(session);
 }
 
 }  // namespace

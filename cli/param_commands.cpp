@@ -234,7 +234,7 @@ void addParamCommands(CLI::App& app, GlobalOptions& options) {
   readCommand->add_option("-o,--output", read->output, "Also save them to this parameter file");
   readCommand->callback([&options, read] {
     Session session(options, read->json ? std::cerr : std::cout);
-    endCommand(session.finish(readServo(session, *read)));
+    endCommand(readServo(session, *read));
   });
 
   auto write = std::make_shared<WriteOptions>();
@@ -249,13 +249,13 @@ void addParamCommands(CLI::App& app, GlobalOptions& options) {
       ->excludes(verify);
   writeCommand->callback([&options, write] {
     Session session(options);
-    endCommand(session.finish(writeServo(session, *write)));
+    endCommand(writeServo(session, *write));
   });
 
   app.add_subcommand("default", "Make the servo restore its factory parameters")
       ->callback([&options] {
         Session session(options);
-        endCommand(session.finish(restoreDefaults(session)));
+        endCommand(restoreDefaults(session));
       });
 
   auto show = std::make_shared<FileOptions>();

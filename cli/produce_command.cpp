@@ -50,7 +50,7 @@ int produce(const GlobalOptions& options, const ProduceOptions& produce) {
   }
   Session session(options, std::cerr);
   if (!session.attach())
-    return session.finish(kFailed);
+    return kFailed;
   std::cerr << "Production run of " << produce.profile
             << ": plug in one servo after another; Ctrl-C ends the run.\n";
   // Ctrl-C, SIGTERM and a closed terminal end the run once the unit in hand is done, and so
@@ -62,7 +62,7 @@ int produce(const GlobalOptions& options, const ProduceOptions& produce) {
   const ProductionBench bench{[&] { session.waitForEvents(form::kPollIntervalMs); },
                               [] { return stopRequested() || outputReaderGone(); },
                               [] { return localTimeText(std::time(nullptr)); }};
-  return session.finish(run.run(bench));
+  return run.run(bench);
 }
 
 }  // namespace

@@ -52,14 +52,7 @@ Session::Session(const GlobalOptions& options, std::ostream& logStream, device::
 }
 
 Session::~Session() {
-  if (!finished_)
-    finish(0);
-}
-
-int Session::finish(int status) {
-  finished_ = true;
   core_->shutDown();
-  return status;
 }
 
 void Session::pumpEvents(int timeoutMs) {

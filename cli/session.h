@@ -27,6 +27,7 @@ class Session {
   explicit Session(const GlobalOptions& options, std::ostream& logStream = std::cout);
   // The same, with the adapter's pauses taken on the given clock.
   Session(const GlobalOptions& options, std::ostream& logStream, device::Clock& clock);
+  // Gives the adapter back.
   ~Session();
 
   core::Core& core() { return *core_; }
@@ -41,8 +42,6 @@ class Session {
   bool waitForServo();
   // Waits up to timeoutMs for hot-plug events and handles them.
   void waitForEvents(int timeoutMs) { pumpEvents(timeoutMs); }
-  // Gives the adapter back; returns status. The destructor does the same when it was not called.
-  int finish(int status);
 
  private:
   void pumpEvents(int timeoutMs);
@@ -56,7 +55,6 @@ class Session {
   sim::SimController* simulator_ = nullptr;
   std::unique_ptr<LogPrinter> printer_;  // outlives the core that it follows
   std::unique_ptr<core::Core> core_;
-  bool finished_ = false;
 };
 
 }  // namespace servotune::cli

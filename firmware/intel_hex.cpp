@@ -7,6 +7,7 @@
 
 #include "fileio/hex_text.h"
 #include "fileio/text_lines.h"
+#include "firmware/package_format.h"
 #include "firmware/package_lines.h"
 
 namespace servotune::firmware {
@@ -20,7 +21,6 @@ constexpr std::uint8_t kTypeStartSegment = 0x03;
 constexpr std::uint8_t kTypeLinearAddress = 0x04;
 constexpr std::uint8_t kTypeStartLinear = 0x05;
 constexpr std::size_t kRecordOverheadBytes = 5;  // count, address, type, checksum
-constexpr std::uint32_t kAddressSpaceBytes = 0x10000;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kBlanks = " \t";
 
@@ -89,12 +89,12 @@ std::string notARecord(std::string_view line) {
 // (0x08000000, say) fits once its addresses are moved down.
 std::string pastTheAddressSpace(std::uint32_t address) {
   const std::string where = "data at " + hexAddress(address, 8);
-  if (address < kAddressSpaceBytes)
+  if (address < kRecordAddressSpaceBytes)
     return where + " runs past 64 KiB, beyond the servo's 16-bit addresses";
   return where +
          " lies past 64 KiB, beyond the servo's 16-bit addresses; rebase the file first, for "
          "example: objcopy -I ihex -O ihex --change-addresses -" +
-         hexAddress(address & ~(kAddressSpaceBytes - 1), 8) + " in.hex out.hex";
+         hexAddress(address & ~(kRecordAddressSpaceBytes - 1), 8) + " in.hex out.hex";
 }
 
 // Remembers every byte written, to tell when a later record writes one again differently.
@@ -129,8 +129,8 @@ class WrittenBytes {
   }
 
  private:
-  std::vector<bool> written_ = std::vector<bool>(kAddressSpaceBytes);
-  std::vector<std::uint8_t> values_ = std::vector<std::uint8_t>(kAddressSpaceBytes);
+  std::vector<bool> written_ = std::vector<bool>(kRecordAddressSpaceBytes);
+  std::vector<std::uint8_t> values_ = std::vector<std::uint8_t>(kRecordAddressSpaceBytes);
   std::size_t conflicts_ = 0;
   std::uint16_t firstAddress_ = 0;
   std::size_t firstLine_ = 0;
@@ -186,7 +186,7 @@ HexReading readIntelHex(std::string_view text, const RecordSink& onRecord) {
       base = baseAddress(type, value);
     } else if (type == kTypeData) {
       const std::uint32_t address = base + ((*bytes)[1] << 8 | (*bytes)[2]);
-      if (address + value.size() > kAddressSpaceBytes)
+      if (address + value.size() > kRecordAddressSpaceBytes)
         return refuse(pastTheAddressSpace(address));
       if (!value.empty()) {
         written.write(static_cast<std::uint16_t>(address), value, n);

@@ -63,7 +63,7 @@ void SimBootLoader::enter(Payload payload, Report& reply) {
   if (!startsWith(payload, device::kBootEnterGuard))
     return;
   stage_ = Stage::Entered;
-  programmingSound_ = false;
+  run_ = Run::None;
   mask_.fill(0);
   acknowledge(reply);
   auto out = reply.begin() + device::kDataOffset;
@@ -97,7 +97,7 @@ int SimBootLoader::program(Payload masked, Report& reply) {
     writeRecord(payload, reply);
   }
   if (reply[device::kReplyAckByte] == kAckRefused)
-    programmingSound_ = false;
+    run_ = Run::None;
   return workMs;
 }
 
@@ -111,8 +111,7 @@ void SimBootLoader::erase(Report& reply) {
   if (nonVolatile_ && !nonVolatile_->keepFlash(erased))
     return;
   flash_ = std::move(erased);
-  programmingSound_ = true;
-  recordSinceErase_ = false;
+  run_ = Run::Erased;
   answerByte(reply, device::kBootEraseDone);
 }
 
@@ -138,7 +137,8 @@ void SimBootLoader::writeRecord(const std::array<std::uint8_t, device::kBootPayl
     std::copy(before.begin(), before.end(), at);
     return;
   }
-  recordSinceErase_ = true;
+  if (run_ == Run::Erased)
+    run_ = Run::Written;
   // Everything after the mark that the checksum covers: count, address, type and data.
   const unsigned sum =
       std::accumulate(record.begin() + device::kBootRecordCountByte, data + received, 0u);
@@ -150,9 +150,9 @@ void SimBootLoader::leave(Payload payload, Report& reply) {
     return;
   stage_ = Stage::Idle;
   mask_.fill(0);
-  if (!firmwareRuns_ && programmingSound_ && recordSinceErase_ && keepFirmwareGone(false))
+  if (run_ == Run::Written && keepFirmwareGone(false))
     firmwareRuns_ = true;
-  programmingSound_ = false;
+  run_ = Run::None;
   answerByte(reply, device::kBootLeaveDone);
 }
 

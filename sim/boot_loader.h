@@ -71,7 +71,7 @@ class SimBootLoader {
 
   // A program command's exchange failed on the link: the programmer gives up on this run, so
   // its records cannot all have arrived.
-  void spoilProgramming() { programmingSound_ = false; }
+  void spoilProgramming() { run_ = Run::None; }
 
   // Every change to the flash and to the firmware's state is kept there from now on; one that
   // cannot be kept is refused.
@@ -85,6 +85,9 @@ class SimBootLoader {
 
  private:
   enum class Stage { Idle, Entered, Unlocked };
+  // How far a sound programming run has come: erased, then records written; None once anything
+  // spoilt it.
+  enum class Run { None, Erased, Written };
   using Payload = std::span<const std::uint8_t>;
 
   void enter(Payload payload, device::Report& reply);
@@ -102,8 +105,7 @@ class SimBootLoader {
   std::array<std::uint8_t, device::kBootPayloadBytes> mask_{};
   std::minstd_rand random_;
   bool firmwareRuns_ = true;
-  bool programmingSound_ = false;
-  bool recordSinceErase_ = false;
+  Run run_ = Run::None;
   std::shared_ptr<NonVolatileMemory> nonVolatile_;
 };
 

@@ -2,14 +2,17 @@
 
 namespace servotune::sim {
 
-SimPanel::SimPanel(SimController& simulator) : simulator_(simulator) {
-  if (simulator_.adapter().servo)
-    family_ = simulator_.adapter().servo->family();
-}
-
 SimPanel::State SimPanel::state() {
   return {simulator_.isPlugged(SimController::kAdapterIdentity),
-          simulator_.adapter().servo.has_value(), family_, simulator_.adapter().answers()};
+          simulator_.adapter().servo.has_value(), family(), simulator_.adapter().answers()};
+}
+
+// The family of the servo in the socket, else of the one that comes in next.
+device::ServoFamily SimPanel::family() const {
+  const std::optional<SimServo>& socket = simulator_.adapter().servo;
+  if (socket)
+    return socket->family();
+  return removedServo_ ? removedServo_->family() : State{}.family;
 }
 
 void SimPanel::toggleAdapter() {
@@ -25,7 +28,7 @@ void SimPanel::toggleServo() {
     removedServo_ = std::move(socket);
     socket.reset();
   } else {
-    socket = removedServo_ ? std::move(removedServo_) : freshServo(family_, BootSettings{});
+    socket = removedServo_ ? std::move(removedServo_) : freshServo(family(), BootSettings{});
     removedServo_.reset();
   }
 }
@@ -33,7 +36,6 @@ void SimPanel::toggleServo() {
 void SimPanel::chooseFamily(device::ServoFamily family) {
   if (simulator_.adapter().servo)
     return;
-  family_ = family;
   removedServo_ =
       freshServo(family, removedServo_ ? removedServo_->bootLoader().settings() : BootSettings{});
 }

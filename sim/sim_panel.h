@@ -20,7 +20,7 @@ class SimPanel {
     bool answers = true;
   };
 
-  explicit SimPanel(SimController& simulator);
+  explicit SimPanel(SimController& simulator) : simulator_(simulator) {}
 
   State state();
   void toggleAdapter();
@@ -32,11 +32,11 @@ class SimPanel {
   void setAnswers(bool answers) { simulator_.adapter().setAnswers(answers); }
 
  private:
+  device::ServoFamily family() const;
   SimServo freshServo(device::ServoFamily family, const BootSettings& boot);
 
   SimController& simulator_;
   std::optional<SimServo> removedServo_;
-  device::ServoFamily family_ = device::ServoFamily::Type3;
 };
 
 }  // namespace servotune::sim

@@ -64,7 +64,6 @@ class SimServo {
   // Makes memory hold the servo as it is now, then keeps its changes there; false, and the
   // servo kept where it was, when memory cannot take it.
   bool keepIn(std::shared_ptr<NonVolatileMemory> memory);
-  const std::shared_ptr<NonVolatileMemory>& nonVolatileMemory() const { return nonVolatile_; }
 
  private:
   SimServo() = default;

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "firmware/intel_hex.h"
+#include "core/settings.h"
 #include "tests/cli/cli_runs.h"
+#include "tests/support/update_package.h"
 
 namespace servotune::cli {
 namespace {
@@ -17,9 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using fileio::readBytes;
 using fileio::TemporaryFolder;
-using fileio::writeBytes;
 
-constexpr std::uint16_t kFirmwareAddress = 0x1000;
 constexpr std::size_t kFirmwareRecords = 200;
 // Each report to the simulated adapter takes a millisecond: a signal sent at the progress line
 // below lands in the middle of the update, well after its erase.
@@ -32,25 +31,12 @@ std::vector<std::string> slowServo(std::vector<std::string> arguments) {
   return arguments;
 }
 
-// Packs a firmware of 200 records into fw.sfw; returns what the flash holds once it is written.
-std::string packFirmware(const TemporaryFolder& folder) {
-  std::string hex;
-  std::string flash(0x10000, '\xFF');
-  for (std::size_t record = 0; record < kFirmwareRecords; ++record) {
-    std::vector<std::uint8_t> data(16);
-    const std::size_t address = kFirmwareAddress + 16 * record;
-    for (std::size_t i = 0; i < data.size(); ++i) {
-      data[i] = static_cast<std::uint8_t>(record * 7 + i);
-      flash[address + i] = static_cast<char>(data[i]);
-    }
-    hex += firmware::dataRecordLine(static_cast<std::uint16_t>(address), data) + "\n";
-  }
-  writeBytes(folder / "fw.hex", hex + firmware::endOfFileLine() + "\n");
-  const auto packed = runArguments(
-      folder, {"pack", "fw.hex", "--boot-id", "A50F", "--model", "ST-3015", "-o", "fw.sfw"});
-  EXPECT_EQ(packed.exitCode, 0) << packed.err;
-  return flash;
-}
+// A firmware of 200 records, and what the flash holds once it is written.
+struct Firmware {
+  testing::UpdatePackage package{kFirmwareRecords, core::Settings{}.packageKey};
+  std::string programmed{package.flash().begin(), package.flash().end()};
+  std::vector<std::string> flash() const { return {"flash", package.path().string(), "--yes"}; }
+};
 
 // A stop signal in the middle of an update is held until the update has ended; then the
 // program ends as the signal would have. A reader that goes away costs the output, not the
@@ -70,12 +56,12 @@ TEST(CliInterruption, AnUpdateStoppedHalfwayIsFinishedFirst) {
       {"Ctrl-C on a terminal", SIGINT, true, "the servo is being changed; servotune-cli finishes"},
   };
   TemporaryFolder folder;
-  const std::string programmed = packFirmware(folder);
+  const Firmware firmware;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(folder / "servo");
     testing::ProcessRun run;
-    run.arguments = slowServo({"flash", "fw.sfw", "--yes"});
+    run.arguments = slowServo(firmware.flash());
     run.errorsOnTerminal = c.errorsOnTerminal;
     if (c.signal != 0) {
       run.interruptWhenOutputHas = kMidUpdate;
@@ -92,7 +78,7 @@ TEST(CliInterruption, AnUpdateStoppedHalfwayIsFinishedFirst) {
     if (c.signal != 0) {
       EXPECT_NE(result.out.find("99%\nSuccess Update!\n"), std::string::npos) << result.out;
     }
-    EXPECT_EQ(readBytes(folder / "servo" / "flash.bin"), programmed);
+    EXPECT_EQ(readBytes(folder / "servo" / "flash.bin"), firmware.programmed);
     EXPECT_FALSE(fs::exists(folder / "servo" / "firmware-gone"));
   }
 }
@@ -101,19 +87,19 @@ TEST(CliInterruption, AnUpdateStoppedHalfwayIsFinishedFirst) {
 // it answers no identification, and another update brings it back.
 TEST(CliInterruption, AServoLeftWithoutFirmwareByAKilledUpdateIsBroughtBackByAnother) {
   TemporaryFolder folder;
-  const std::string programmed = packFirmware(folder);
+  const Firmware firmware;
   testing::ProcessRun killed;
-  killed.arguments = slowServo({"flash", "fw.sfw", "--yes"});
+  killed.arguments = slowServo(firmware.flash());
   killed.interruptWhenOutputHas = kMidUpdate;
   killed.interruptSignal = SIGKILL;
 
   EXPECT_EQ(runCli(folder, killed).signal, SIGKILL);
 
   const std::string halfway = readBytes(folder / "servo" / "flash.bin");
-  ASSERT_EQ(halfway.size(), programmed.size());
-  EXPECT_NE(halfway, programmed);
+  ASSERT_EQ(halfway.size(), firmware.programmed.size());
+  EXPECT_NE(halfway, firmware.programmed);
   for (std::size_t at = 0; at < halfway.size(); ++at) {
-    ASSERT_TRUE(halfway[at] == programmed[at] || halfway[at] == '\xFF')
+    ASSERT_TRUE(halfway[at] == firmware.programmed[at] || halfway[at] == '\xFF')
         << "erased, then written record by record, at " << at;
   }
   EXPECT_TRUE(fs::exists(folder / "servo" / "firmware-gone"));
@@ -122,9 +108,9 @@ TEST(CliInterruption, AServoLeftWithoutFirmwareByAKilledUpdateIsBroughtBackByAno
   EXPECT_EQ(lost.exitCode, 1);
   EXPECT_NE(lost.err.find("No servo identified in the adapter."), std::string::npos) << lost.err;
 
-  const auto recovered = runArguments(folder, slowServo({"flash", "fw.sfw", "--yes"}));
+  const auto recovered = runArguments(folder, slowServo(firmware.flash()));
   EXPECT_EQ(recovered.exitCode, 0) << recovered.out << recovered.err;
-  EXPECT_EQ(readBytes(folder / "servo" / "flash.bin"), programmed);
+  EXPECT_EQ(readBytes(folder / "servo" / "flash.bin"), firmware.programmed);
   EXPECT_FALSE(fs::exists(folder / "servo" / "firmware-gone"));
 
   const auto found = runArguments(folder, slowServo({"info"}));

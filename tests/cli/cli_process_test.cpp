@@ -10,9 +10,8 @@
 #include "fileio/text_lines.h"
 #include "files/service_image.h"
 #include "files/service_image_text.h"
-#include "tests/fileio/temporary_folder.h"
+#include "tests/cli/cli_runs.h"
 #include "tests/support/other_user.h"
-#include "tests/support/process.h"
 
 namespace servotune::cli {
 namespace {
@@ -23,23 +22,19 @@ using fileio::TemporaryFolder;
 using fileio::writeBytes;
 using testing::kNobody;
 
-testing::ProcessResult runCli(const TemporaryFolder& folder, std::vector<std::string> arguments,
-                              std::optional<rlim_t> fileSizeLimit = std::nullopt,
-                              std::string interruptWhenOutputHas = "") {
-  testing::ProcessRun run;
-  run.arguments = std::move(arguments);
-  run.workingFolder = folder.path();
-  run.fileSizeLimit = fileSizeLimit;
-  run.interruptWhenOutputHas = std::move(interruptWhenOutputHas);
-  return testing::runProcess(SERVOTUNE_CLI_PROGRAM, run);
-}
-
 // A type-3 parameter file whose every byte differs from its neighbours.
 std::string oldParameterFile() {
   std::string bytes(95, '\0');
   for (std::size_t i = 0; i < bytes.size(); ++i)
     bytes[i] = static_cast<char>(i * 37 + 11);
   return bytes;
+}
+
+// The command on a simulated type-3 servo kept in the folder "state".
+testing::ProcessResult onKeptServo(const TemporaryFolder& folder,
+                                   std::vector<std::string> arguments) {
+  arguments.insert(arguments.end(), {"--simulate", "type3", "--sim-state", "state"});
+  return runArguments(folder, std::move(arguments));
 }
 
 TEST(CliFiles, AFailedSaveOrOpenLeavesEveryFileAsItWas) {
@@ -92,7 +87,10 @@ TEST(CliFiles, AFailedSaveOrOpenLeavesEveryFileAsItWas) {
     writeBytes(folder / "s.svo", oldParameterFile());
     c.prepare(folder);
     const std::size_t entries = folder.entries();
-    const auto result = runCli(folder, c.arguments, c.fileSizeLimit);
+    testing::ProcessRun run;
+    run.arguments = c.arguments;
+    run.fileSizeLimit = c.fileSizeLimit;
+    const auto result = runCli(folder, run);
     EXPECT_EQ(result.exitCode, 1) << result.err;
     EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
     EXPECT_EQ(readBytes(folder / "s.svo"), oldParameterFile());
@@ -280,7 +278,7 @@ TEST(CliExits, TellTheTruth) {
     SCOPED_TRACE(c.arguments.back());
     TemporaryFolder folder;
     writeBytes(folder / "s.svo", oldParameterFile());
-    const auto result = runCli(folder, c.arguments);
+    const auto result = runArguments(folder, c.arguments);
     EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
     EXPECT_NE(result.out.find(c.out), std::string::npos) << result.out;
     EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
@@ -292,33 +290,28 @@ TEST(CliExits, TellTheTruth) {
 
 TEST(CliExits, InfoWithoutAServoPrintsNoEmptyLabels) {
   TemporaryFolder folder;
-  const auto result = runCli(folder, {"--simulate", "none", "info"});
+  const auto result = runArguments(folder, {"--simulate", "none", "info"});
   EXPECT_EQ(result.out.find("Servo Name:"), std::string::npos) << result.out;
 }
 
 TEST(CliWrite, DryRunChangesNothingThenWriteVerifyTakesTheFile) {
   TemporaryFolder folder;
-  const std::vector<std::string> simulated = {"--simulate", "type3", "--sim-state", "state"};
-  const auto run = [&](std::vector<std::string> arguments) {
-    arguments.insert(arguments.end(), simulated.begin(), simulated.end());
-    return runCli(folder, arguments);
-  };
-  ASSERT_EQ(run({"read", "-o", "p.svo"}).exitCode, 0);
-  ASSERT_EQ(runCli(folder, {"set", "p.svo", "--family", "type3", "travel=120"}).exitCode, 0);
+  ASSERT_EQ(onKeptServo(folder, {"read", "-o", "p.svo"}).exitCode, 0);
+  ASSERT_EQ(runArguments(folder, {"set", "p.svo", "--family", "type3", "travel=120"}).exitCode, 0);
   const std::string factory = readBytes(folder / "state" / "params.bin");
 
-  const auto preview = run({"write", "--dry-run", "p.svo"});
+  const auto preview = onKeptServo(folder, {"write", "--dry-run", "p.svo"});
   EXPECT_EQ(preview.exitCode, 0) << preview.err;
   EXPECT_NE(preview.out.find("travel: 180 -> 120\nDry run: nothing was written."),
             std::string::npos)
       << preview.out;
   EXPECT_EQ(readBytes(folder / "state" / "params.bin"), factory);
 
-  const auto written = run({"write", "--verify", "p.svo"});
+  const auto written = onKeptServo(folder, {"write", "--verify", "p.svo"});
   EXPECT_EQ(written.exitCode, 0) << written.err;
   EXPECT_NE(written.out.find("Verified"), std::string::npos) << written.out;
   EXPECT_NE(readBytes(folder / "state" / "params.bin"), factory);
-  EXPECT_NE(run({"write", "--dry-run", "p.svo"}).out.find("Nothing would change."),
+  EXPECT_NE(onKeptServo(folder, {"write", "--dry-run", "p.svo"}).out.find("Nothing would change."),
             std::string::npos);
 }
 
@@ -327,12 +320,7 @@ TEST(CliWrite, DryRunChangesNothingThenWriteVerifyTakesTheFile) {
 TEST(CliImportImage, BytesAShortImageDoesNotNameKeepTheServosValues) {
   constexpr std::size_t kTravelByte = 4;
   TemporaryFolder folder;
-  const std::vector<std::string> simulated = {"--simulate", "type3", "--sim-state", "state"};
-  const auto run = [&](std::vector<std::string> arguments) {
-    arguments.insert(arguments.end(), simulated.begin(), simulated.end());
-    return runCli(folder, arguments);
-  };
-  ASSERT_EQ(run({"export-image", "servo.svc"}).exitCode, 0);
+  ASSERT_EQ(onKeptServo(folder, {"export-image", "servo.svc"}).exitCode, 0);
   const std::string servo = readBytes(folder / "state" / "params.bin");
   files::ImageBytes genuine{};
   const std::string genuineFile = readBytes(folder / "servo.svc");
@@ -351,11 +339,12 @@ TEST(CliImportImage, BytesAShortImageDoesNotNameKeepTheServosValues) {
     ASSERT_TRUE(image);
     writeBytes(folder / "short.svc", std::string(image->begin(), image->end()));
 
-    const auto imported = run({"import-image", "short.svc"});
+    const auto imported = onKeptServo(folder, {"import-image", "short.svc"});
     EXPECT_EQ(imported.exitCode, 0) << imported.out;
     EXPECT_EQ(readBytes(folder / "state" / "params.bin"), expected);
   }
-  EXPECT_EQ(run({"import-image", "servo.svc"}).exitCode, 0) << "the servo's own image still fits";
+  EXPECT_EQ(onKeptServo(folder, {"import-image", "servo.svc"}).exitCode, 0)
+      << "the servo's own image still fits";
 }
 
 // Rules change keys the user did not name; each change is told on stderr.
@@ -371,14 +360,14 @@ TEST(CliSet, SaysEveryValueARuleChanged) {
       {{"travel=100", "inversion=true"}, ""},
   };
   TemporaryFolder factory;
-  ASSERT_EQ(runCli(factory, {"--simulate", "type3", "read", "-o", "p.svo"}).exitCode, 0);
+  ASSERT_EQ(runArguments(factory, {"--simulate", "type3", "read", "-o", "p.svo"}).exitCode, 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.settings.front());
     TemporaryFolder folder;
     writeBytes(folder / "p.svo", readBytes(factory / "p.svo"));
     std::vector<std::string> arguments = {"set", "p.svo", "--family", "type3"};
     arguments.insert(arguments.end(), c.settings.begin(), c.settings.end());
-    const auto result = runCli(folder, arguments);
+    const auto result = runArguments(folder, arguments);
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, c.err);
   }
@@ -432,8 +421,10 @@ TEST(CliProduce, CtrlCEndsTheRunWithASummaryAndABadProfileOrLogRefusesAtOnce) {
        "Cannot append to the log log.csv: File too large; the production run stops.", "earlier\n"},
   };
   TemporaryFolder profileFolder;
-  ASSERT_EQ(runCli(profileFolder, {"--simulate", "type3", "read", "-o", "p.svo"}).exitCode, 0);
-  ASSERT_EQ(runCli(profileFolder, {"set", "p.svo", "--family", "type3", "travel=120"}).exitCode, 0);
+  ASSERT_EQ(runArguments(profileFolder, {"--simulate", "type3", "read", "-o", "p.svo"}).exitCode,
+            0);
+  ASSERT_EQ(
+      runArguments(profileFolder, {"set", "p.svo", "--family", "type3", "travel=120"}).exitCode, 0);
   const std::string profile = readBytes(profileFolder / "p.svo");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -443,13 +434,14 @@ TEST(CliProduce, CtrlCEndsTheRunWithASummaryAndABadProfileOrLogRefusesAtOnce) {
       fs::create_directory(folder / "log.csv");
     else if (!c.log.empty())
       writeBytes(folder / "log.csv", c.log);
+    testing::ProcessRun run;
+    run.arguments = {"--simulate",    c.servo,    "produce", "p.svo",  "--family",
+                     c.profileFamily, "--verify", "--log",   "log.csv"};
+    run.fileSizeLimit = c.fileSizeLimit;
     // A run that ends by itself is not interrupted.
-    const std::string ctrlC = c.fileSizeLimit ? "" : "Unit 1:";
+    run.interruptWhenOutputHas = c.fileSizeLimit ? "" : "Unit 1:";
 
-    const auto result = runCli(folder,
-                               {"--simulate", c.servo, "produce", "p.svo", "--family",
-                                c.profileFamily, "--verify", "--log", "log.csv"},
-                               c.fileSizeLimit, ctrlC);
+    const auto result = runCli(folder, run);
 
     EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
     EXPECT_NE(result.out.find(c.out), std::string::npos) << result.out;
@@ -489,10 +481,9 @@ TEST(CliExits, OutputThatCannotBeWrittenFails) {
     writeBytes(folder / "s.svo", oldParameterFile());
     testing::ProcessRun run;
     run.arguments = c.arguments;
-    run.workingFolder = folder.path();
     run.fileSizeLimit = c.fileSizeLimit;
     run.outputFile = c.outputFile;
-    const auto result = testing::runProcess(SERVOTUNE_CLI_PROGRAM, run);
+    const auto result = runCli(folder, run);
     EXPECT_EQ(result.exitCode, 1) << result.err;
     EXPECT_NE(result.err.find("servotune-cli: the output could not be written in full"),
               std::string::npos)
@@ -503,7 +494,8 @@ TEST(CliExits, OutputThatCannotBeWrittenFails) {
 // Started without stdout or stderr, the production run still keeps its record to itself.
 TEST(CliProduce, ARecordIsNotMixedWithOutputWhenAStandardDescriptorIsClosed) {
   TemporaryFolder profileFolder;
-  ASSERT_EQ(runCli(profileFolder, {"--simulate", "type3", "read", "-o", "p.svo"}).exitCode, 0);
+  ASSERT_EQ(runArguments(profileFolder, {"--simulate", "type3", "read", "-o", "p.svo"}).exitCode,
+            0);
   for (const int closed : {STDOUT_FILENO, STDERR_FILENO}) {
     SCOPED_TRACE(closed);
     TemporaryFolder folder;
@@ -511,11 +503,10 @@ TEST(CliProduce, ARecordIsNotMixedWithOutputWhenAStandardDescriptorIsClosed) {
     testing::ProcessRun run;
     run.arguments = {"--simulate", "type3", "produce", "p.svo",
                      "--family",   "type3", "--log",   "r.csv"};
-    run.workingFolder = folder.path();
     run.closedDescriptors = {closed};
     run.interruptWhenOutputHas = closed == STDOUT_FILENO ? "Success write parameter!" : "Unit 1:";
 
-    const auto result = testing::runProcess(SERVOTUNE_CLI_PROGRAM, run);
+    const auto result = runCli(folder, run);
 
     EXPECT_EQ(result.exitCode, 0) << result.err;
     const std::string log = readBytes(folder / "r.csv");

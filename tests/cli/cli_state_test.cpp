@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "firmware/intel_hex.h"
+#include "core/settings.h"
 #include "tests/cli/cli_runs.h"
 #include "tests/support/other_user.h"
+#include "tests/support/update_package.h"
 
 namespace servotune::cli {
 namespace {
@@ -36,15 +37,11 @@ void makeProfile(const TemporaryFolder& folder) {
 TEST(CliState, ASecondProgramOnTheSameServoIsRefusedAtOnce) {
   TemporaryFolder folder;
   makeProfile(folder);
-  writeBytes(folder / "fw.hex", firmware::dataRecordLine(0x0100, std::vector<std::uint8_t>(16)) +
-                                    "\n" + firmware::endOfFileLine() + "\n");
-  ASSERT_EQ(runArguments(folder, {"pack", "fw.hex", "--boot-id", "A50F", "--model", "ST-3015", "-o",
-                                  "fw.sfw"})
-                .exitCode,
-            0);
+  const testing::UpdatePackage firmware(1, core::Settings{}.packageKey);
+  const std::string package = firmware.path().string();
   testing::ProcessRun update;
   update.arguments = {"--simulate", "type3", "--sim-state", "servo", "--sim-report-us",
-                      "100000",     "flash", "fw.sfw",      "--yes"};
+                      "100000",     "flash", package,       "--yes"};
   testing::ProcessResult second;
   bool updateRanOn = false;
   update.actWhenOutputHas = "Boot Version:";

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "core/settings.h"
-#include "crypto/xaes.h"
 #include "firmware/package_builder.h"
 #include "tests/fileio/temporary_folder.h"
+#include "tests/firmware/package_text.h"
 
 namespace servotune::cli {
 namespace {
@@ -34,12 +34,8 @@ void writeHostilePackage(const fs::path& file) {
   contents.modelTag = kClearScreen;
   contents.erases = {{0x00, 0x00}};
   contents.records = {{0x0100, {1, 2, 3, 4}}};
-  const std::string text = firmware::packageText(contents);
-  std::vector<std::uint8_t> container;
-  ASSERT_TRUE(crypto::TXAes().encryptToContainer(
-      {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
-      core::Settings{}.packageKey.data(), container));
-  fileio::writeBytes(file, std::string(container.begin(), container.end()));
+  ASSERT_TRUE(firmware::writePackageFile(file, firmware::packageText(contents),
+                                         core::Settings{}.packageKey));
 }
 
 struct TerminalRun {

@@ -11,6 +11,7 @@
 
 #include "fileio/appending_file.h"
 #include "tests/fileio/temporary_folder.h"
+#include "tests/support/other_user.h"
 
 namespace servotune::fileio {
 namespace {
@@ -18,7 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kOld = "old content";
-constexpr uid_t kNobody = 65534;
 const std::vector<std::uint8_t> kNew(4096, 0x5A);
 
 mode_t permissionsOf(const fs::path& path) {
@@ -55,7 +55,7 @@ TEST(ReplacingFile, FollowsASymbolicLinkOnlyWhereTheKernelWouldAndKeepsTheLink) 
   if (::geteuid() != 0)
     GTEST_SKIP() << "making files of another user needs root";
   const uid_t me = ::geteuid();
-  const uid_t other = kNobody;
+  const uid_t other = testing::kNobody;
   struct Case {
     const char* name;
     mode_t folderMode;

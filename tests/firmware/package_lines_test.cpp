@@ -11,12 +11,9 @@ namespace servotune::firmware {
 namespace {
 
 std::vector<std::string> split(const std::string& text) {
-  fileio::LineReader reader(
+  const std::vector<std::string_view> lines = fileio::splitLines(
       textUpToNul({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}));
-  std::vector<std::string> lines;
-  while (const auto line = reader.next())
-    lines.emplace_back(*line);
-  return lines;
+  return {lines.begin(), lines.end()};
 }
 
 TEST(PackageLines, EndAtCrLfOrBothAndANulEndsTheText) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/fileio/temporary_folder.h"
+#include "tests/firmware/package_text.h"
 
 namespace servotune::firmware {
 namespace {
@@ -17,11 +18,7 @@ constexpr const char* kUnreadable = "Error 1033:Firmware file can't be read.";
 class PackageReader : public testing::Test {
  protected:
   std::filesystem::path package(const std::string& plain, const PackageKey& key = kKey) {
-    std::vector<std::uint8_t> container;
-    EXPECT_TRUE(cipher_.encryptToContainer(
-        {reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size()}, key.data(),
-        container));
-    fileio::writeBytes(folder_ / "package.sfw", std::string(container.begin(), container.end()));
+    EXPECT_TRUE(writePackageFile(folder_ / "package.sfw", plain, key));
     return folder_ / "package.sfw";
   }
   PackageReading read(const std::filesystem::path& file) {

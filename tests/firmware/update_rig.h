@@ -10,6 +10,7 @@
 #include "device/boot_protocol.h"
 #include "firmware/package_reader.h"
 #include "tests/fileio/temporary_folder.h"
+#include "tests/firmware/package_text.h"
 #include "tests/support/rig.h"
 
 namespace servotune::firmware {
@@ -28,11 +29,8 @@ struct UpdateRig : testing::Rig {
 
   // Writes the package enciphered with key and has the open dialog choose it.
   void choosePackage(const std::string& plain, const PackageKey& key) {
-    std::vector<std::uint8_t> container;
-    core.cipher.encryptToContainer(
-        {reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size()}, key.data(), container);
     const auto path = folder / ("package" + std::to_string(++packages) + ".sfw");
-    fileio::writeBytes(path, std::string(container.begin(), container.end()));
+    writePackageFile(path, plain, key);
     host.openAnswers.push_back(form::FileChoice{path.string(), 2});
   }
   void choosePackage(const std::string& plain) { choosePackage(plain, core.settings.packageKey); }

@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "crypto/xaes.h"
-#include "fileio/replacing_file.h"
 #include "firmware/package_builder.h"
 #include "firmware/package_reader.h"
 #include "tests/fileio/temporary_folder.h"
+#include "tests/firmware/package_text.h"
 
 namespace servotune::testing {
 
@@ -36,12 +35,7 @@ class UpdatePackage {
       }
       contents.records.push_back({static_cast<std::uint16_t>(i * data.size()), data});
     }
-    const std::string text = firmware::packageText(contents);
-    std::vector<std::uint8_t> container;
-    crypto::TXAes().encryptToContainer(
-        {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, key.data(), container);
-    std::string error;
-    fileio::replaceFile(path(), container, error);
+    firmware::writePackageFile(path(), firmware::packageText(contents), key);
   }
   std::filesystem::path path() const { return folder_ / "bench.sfw"; }
   // The erase leaves 0xFF where no record writes.
