@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "core/servo_change.h"
+#include "core/signal_actions.h"
 
 namespace servotune::cli {
 
@@ -26,18 +27,14 @@ std::atomic<bool> interruptTold{false};
 sigset_t stopSignalSet() {
   sigset_t signals;
   sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
-  sigaddset(&signals, SIGHUP);
+  for (const int signal : core::kStopSignals)
+    sigaddset(&signals, signal);
   return signals;
 }
 
 // Ends the process as the signal's default action does, so that the shell sees 128 + signal.
 [[noreturn]] void endWithSignal(int signal) {
-  struct sigaction standard {};
-  standard.sa_handler = SIG_DFL;
-  sigemptyset(&standard.sa_mask);
-  ::sigaction(signal, &standard, nullptr);
+  core::setSignalAction(signal, SIG_DFL);
   sigset_t only;
   sigemptyset(&only);
   sigaddset(&only, signal);
