@@ -28,7 +28,6 @@ class ProgramEnd {
   void endWith(int status);
   // A stop signal: the program ends with 128 + its number, as the signal would have ended it.
   void stopSignal(int signal) { endWith(128 + signal); }
-  bool closing() const { return closing_; }
 
  private:
   void tryToEnd();
