@@ -130,22 +130,14 @@ void BareWindow(benchmark::State& state) {
   measure(state, {BARE_WINDOW_PROGRAM});
 }
 
+// Every program is started alike: ten times, each start timed on its own.
 constexpr int kRuns = 10;
-BENCHMARK(Servotune)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(kRuns);
-BENCHMARK(ServotuneSimulated)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(kRuns);
-BENCHMARK(BareWindow)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(kRuns);
+void startedTenTimes(benchmark::internal::Benchmark* starts) {
+  starts->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRuns);
+}
+BENCHMARK(Servotune)->Apply(startedTenTimes);
+BENCHMARK(ServotuneSimulated)->Apply(startedTenTimes);
+BENCHMARK(BareWindow)->Apply(startedTenTimes);
 
 }  // namespace
 
