@@ -51,9 +51,8 @@ void EditorRules::dampingChanged() {
 }
 
 void EditorRules::pwmPowerChanged() {
-  editor_.pwmPowerLabel.setText(
-      "PWM Power: " + pwmPercentText(editor_.pwmPowerSlider.position(), host_.decimalSeparator()) +
-      " %");
+  editor_.pwmPowerLabel.setText("PWM Power: " + pwmPowerValueText(editor_.pwmPowerSlider.position(),
+                                                                  host_.decimalSeparator()));
 }
 
 void EditorRules::sensitivityChanged() {
@@ -68,13 +67,13 @@ void EditorRules::ppmRangeChanged() {
 void EditorRules::reducedPwmPowerChanged() {
   editor_.reducedPwmPowerLabel.setText(
       "PWM Power: " +
-      pwmPercentText(editor_.reducedPwmPowerSlider.position(), host_.decimalSeparator()) + " %");
+      pwmPowerValueText(editor_.reducedPwmPowerSlider.position(), host_.decimalSeparator()));
 }
 
 void EditorRules::protectionTimeChanged() {
   editor_.protectionTimeLabel.setText(
       "ProPTL: " +
-      protectionTimeText(editor_.protectionTimeSlider.position(), host_.decimalSeparator()) + " s");
+      protectionTimeValueText(editor_.protectionTimeSlider.position(), host_.decimalSeparator()));
 }
 
 void EditorRules::overloadToggled() {
