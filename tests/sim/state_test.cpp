@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "sim/servo_files.h"
 #include "sim/state_folder.h"
 #include "tests/fileio/temporary_folder.h"
+#include "tests/sim/folder_syncs.h"
 #include "tests/support/other_user.h"
 
 namespace servotune::sim {
@@ -160,6 +162,28 @@ TEST_F(State, AServoThatTakesAnothersPlaceTakesOverItsFiles) {
   writeBytes(dir() / "params.bin", std::string(22, '\x42'));
   EXPECT_TRUE(second.restoreDefaults());
   EXPECT_EQ(fileBytes(dir() / "params.bin"), second.factoryBlock()) << "its changes go there";
+}
+
+TEST_F(State, AReplacedFileKeepsItsModeAndItsFolderIsSyncedAfterTheRename) {
+  const auto folder = StateFolder::open(dir());
+  writeBytes(dir() / "params.bin", "old");
+  ASSERT_EQ(::chmod((dir() / "params.bin").c_str(), 0604), 0);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  recordFolderSyncs();
+
+  ASSERT_TRUE(folder->replace("params.bin", Bytes{1, 2}, error)) << error;
+  ASSERT_TRUE(folder->replace("firmware-gone", Bytes{3}, error)) << error;
+
+  EXPECT_EQ(fileBytes(dir() / "params.bin"), (Bytes{1, 2}));
+  EXPECT_EQ(fs::status(dir() / "params.bin").permissions(), fs::perms(0604));
+  EXPECT_EQ(fs::status(dir() / "firmware-gone").permissions(), fs::perms(0666 & ~mask))
+      << "a new file gets the mode of any new file";
+  const auto syncs = recordedFolderSyncs();
+  ASSERT_FALSE(syncs.empty());
+  EXPECT_EQ(syncs.back().folder, fs::canonical(dir()).string());
+  EXPECT_EQ(syncs.back().entries, (std::set<std::string>{"params.bin", "firmware-gone"}))
+      << "synced once the new file had its name and the temporary one was gone";
 }
 
 TEST_F(State, ALinkInPlaceOfAStateFileOrFolderIsNotFollowed) {
