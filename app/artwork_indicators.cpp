@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPointer>
-#include <QStyleFactory>
 #include <QStyleOption>
 #include <QSvgRenderer>
 
 #include "app/artwork.h"
+#include "app/theme.h"
 
 namespace servotune::app {
 
@@ -24,7 +24,7 @@ void drawArrow(const QString& resource, const QRect& button, QPainter* painter) 
 }
 }  // namespace
 
-ArtworkIndicators::ArtworkIndicators() : QProxyStyle(QStyleFactory::create("Fusion")) {}
+ArtworkIndicators::ArtworkIndicators() : QProxyStyle(newWindowStyle()) {}
 
 void ArtworkIndicators::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                       QPainter* painter, const QWidget* widget) const {

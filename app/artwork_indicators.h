@@ -3,7 +3,7 @@
 // The parameter page's check marks and spin arrows, drawn from the artwork. A style sheet image
 // would do the same, but Qt parses an SVG image of a style sheet anew for every widget and state
 // that shows it; this style draws the one parsed document. Everything else it leaves to the
-// application's style, and with it the widgets' style sheets.
+// window's style, and the widgets' style sheets still apply over it.
 
 #include <QProxyStyle>
 
