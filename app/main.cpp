@@ -80,6 +80,9 @@ int run(QApplication& application, const Options& options) {
   window.show();
   if (simulatorWindow)
     simulatorWindow->show();
+  // The user starts in the main window, on its Read button, also where no window manager (or a
+  // reluctant one) gives a new window the focus.
+  window.activateWindow();
   if (!options.screenshot.empty())
     app::screenshotWhenRead(core, window, crossing, QString::fromStdString(options.screenshot),
                             [&end](int status) { end.endWith(status); });
@@ -114,6 +117,8 @@ int runProgram(int argc, char** argv) {
 
   QApplication application(argc, argv);
   QApplication::setApplicationName("servotune");
+  // The Wayland app id and the X11 window class, by which the desktop finds servotune.desktop.
+  QApplication::setDesktopFileName("servotune");
   QApplication::setWindowIcon(app::artworkIcon(":/artwork/servotune.svg"));
   app::applyDarkStyle();
   try {

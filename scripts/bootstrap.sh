@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that are missing, then configures and builds into build/.
 # clang and its runtime are for scripts/fuzz.sh (libFuzzer); the build itself uses g++. umockdev
-# emulates the kernel's side of an adapter for the tests of the real device path.
+# emulates the kernel's side of an adapter for the tests of the real device path. qt6-wayland
+# lets the window run natively on Wayland; weston, dbus, at-spi2-core and python3-pyatspi are
+# for the tests that use the window on a Wayland compositor and through the accessibility bus.
 #
 # SERVOTUNE_PACKAGING=1 builds what the Debian package holds instead: into build-deb/, the
 # programs only, with the compiler and linker flags of dpkg-buildflags (hardening included), and
@@ -16,7 +18,8 @@ packages=(
   libhidapi-dev libudev-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev umockdev libumockdev-dev
   libcli11-dev nlohmann-json3-dev
-  fonts-liberation xvfb xauth
+  fonts-liberation xvfb xauth qt6-wayland
+  weston dbus at-spi2-core python3-pyatspi
   clang libclang-rt-14-dev
   help2man groff-base dpkg-dev file
 )
