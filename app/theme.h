@@ -11,6 +11,8 @@ namespace servotune::app {
 inline const QColor kPanelColour{35, 24, 21};
 inline const QColor kLogBackground{42, 42, 42};
 inline const QColor kTextColour{255, 255, 255};
+// Amber: at least 3:1 against every background of the window (10:1 and more on the dark ones).
+inline const QColor kFocusRingColour{255, 204, 51};
 
 constexpr int kWindowLeft = 200;
 constexpr int kWindowTop = 200;
