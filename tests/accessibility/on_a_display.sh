@@ -32,7 +32,9 @@ except OSError:
 start_xvfb() {
   local display=$1
   [ ! -e "/tmp/.X$display-lock" ] && abstract_name_free "$display" || return 1
-  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.log" &
+  # Without -noreset the server starts afresh each time its last client leaves, and a client
+  # that comes just then (the window, after the accessibility bus's launcher) is turned away.
+  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset 2>"$work/xvfb.log" &
   xvfb=$!
   for _ in $(seq 300); do
     [ -S "/tmp/.X11-unix/X$display" ] && ! abstract_name_free "$display" && return 0
@@ -60,4 +62,10 @@ if [ -z "$display" ]; then
 fi
 export DISPLAY=":$display"
 export XDG_RUNTIME_DIR="$work"
-dbus-run-session -- "$@"
+status=0
+dbus-run-session -- "$@" || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "The X server's log:" >&2
+  cat "$work/xvfb.log" >&2
+fi
+exit "$status"

@@ -36,15 +36,22 @@ def pump():
         context.iteration(False)
 
 
-def wait_for(what, condition):
-    deadline = time.monotonic() + WAIT_S
+def settles(condition, seconds=WAIT_S):
+    deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         pump()
         result = condition()
         if result:
             return result
         time.sleep(0.05)
-    fail("timed out waiting for " + what)
+    return None
+
+
+def wait_for(what, condition):
+    result = settles(condition)
+    if not result:
+        fail("timed out waiting for " + what)
+    return result
 
 
 def enable_accessibility():
@@ -118,10 +125,12 @@ def check_tree(frame):
             if len(labels) != 1:
                 problems.append("slider %r is labelled by %d labels" % (node.name, len(labels)))
                 continue
-            shown = labels[0].name.split(": ", 1)[-1]
-            if text_of(node) != shown:
+            # The label's new text may reach the bus a moment after the bar's position.
+            def shown():
+                return labels[0].name.split(": ", 1)[-1]
+            if not settles(lambda: text_of(node) == shown(), seconds=WAIT_S / 3):
                 problems.append("slider %r reads %r, its label shows %r"
-                                % (node.name, text_of(node), shown))
+                                % (node.name, text_of(node), shown()))
     list_box = find(frame, "combo box", "Lose PPM Protection")
     if list_box is None:
         problems.append("no drop-down list named 'Lose PPM Protection'")
