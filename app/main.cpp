@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <QApplication>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QTimer>
 #include <exception>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "app/signal_pipe.h"
 #include "app/simulator_window.h"
 #include "app/theme.h"
+#include "app/window_slot.h"
 #include "core/core.h"
 #include "core/device_choice.h"
 #include "core/simulator_options.h"
@@ -58,6 +60,9 @@ int run(QApplication& application, const Options& options) {
                          });
 
   app::MainWindow window(core, crossing);
+  // A second window of the program opens offset from the first rather than exactly on it.
+  const app::WindowSlot slot(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+  window.move(window.pos() + slot.offset());
   host.attach(&window, new app::ConfirmDialog(&window));
   QApplication::setQuitOnLastWindowClosed(false);
   app::ProgramEnd end(window, deviceThread, windowMail, core,
@@ -77,9 +82,11 @@ int run(QApplication& application, const Options& options) {
   }
   if (options.reportFirstFrame)
     app::reportFirstFrame(window);
-  window.show();
+  // Where the compositor places windows itself (Wayland), the window shown last lies on top: the
+  // main one, so that the Simulator never covers it.
   if (simulatorWindow)
     simulatorWindow->show();
+  window.show();
   // The user starts in the main window, on its Read button, also where no window manager (or a
   // reluctant one) gives a new window the focus.
   window.activateWindow();
