@@ -11,11 +11,6 @@
 namespace servotune::cli {
 
 namespace {
-std::optional<form::FileChoice> take(std::optional<form::FileChoice>& answer) {
-  std::optional<form::FileChoice> given = std::move(answer);
-  answer.reset();
-  return given;
-}
 
 // The question goes to the terminal itself, not to a standard output that may be redirected
 // to a file, where the user would never see what the program waits for.
@@ -31,11 +26,11 @@ bool askOnTheTerminal(const std::string& question) {
 }  // namespace
 
 std::optional<form::FileChoice> CliHost::openFile(const std::string&, int) {
-  return take(nextOpen);
+  return std::nullopt;
 }
 
 std::optional<form::FileChoice> CliHost::saveFile(const std::string&, int) {
-  return take(nextSave);
+  return std::nullopt;
 }
 
 bool CliHost::confirm(const std::string& question, form::DialogOffset) {
