@@ -35,8 +35,12 @@ QFont dialogButtonFont(int pixelSize) {
   return sansFont("MS Sans Serif", pixelSize, true);
 }
 
+QStyle* newWindowStyle() {
+  return new FocusRingStyle(QStyleFactory::create("Fusion"));
+}
+
 void applyDarkStyle() {
-  QApplication::setStyle(new FocusRingStyle(QStyleFactory::create("Fusion")));
+  QApplication::setStyle(newWindowStyle());
   QPalette palette;
   palette.setColor(QPalette::Window, kPanelColour);
   palette.setColor(QPalette::WindowText, kTextColour);

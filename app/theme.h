@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QRect>
 
+class QStyle;
+
 namespace servotune::app {
 
 inline const QColor kPanelColour{35, 24, 21};
@@ -50,5 +52,8 @@ QFont arialFont(int pixelSize, bool bold = false);
 QFont dialogButtonFont(int pixelSize);
 // A dark palette on the Fusion style, so that every standard widget suits the artwork.
 void applyDarkStyle();
+// A new instance of the window's style, Fusion with its own focus marks left out, for a proxy
+// style that draws some controls of its own over it.
+QStyle* newWindowStyle();
 
 }  // namespace servotune::app

@@ -66,7 +66,7 @@ void takeStopSignal(int signal) {
   }
   if (!core::holdStopSignal(signal))
     endWithSignal(signal);
-  if (signal == SIGINT)
+  if (signal == SIGINT || signal == SIGQUIT)
     tellInterruptHeld();
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
-// The command line's stop signals: SIGINT (Ctrl-C), SIGTERM and SIGHUP (a closed terminal).
+// The command line's stop signals: SIGINT (Ctrl-C), SIGQUIT (Ctrl-\), SIGTERM and SIGHUP (a
+// closed terminal).
 // Every thread blocks them and one thread takes them, so that none ever cuts an exchange with
 // the adapter short. Outside an operation that changes the servo, a stop signal ends the
 // program at once, as it would have. During one it is held (a first Ctrl-C on a terminal says
-// so); the operation ends as it would have, then the program ends as the signal would have.
+// so, as a first Ctrl-\ does); the operation ends as it would have, then the program ends as the
+// signal would have.
 
 namespace servotune::cli {
 

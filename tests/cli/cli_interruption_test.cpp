@@ -54,6 +54,8 @@ TEST(CliInterruption, AnUpdateStoppedHalfwayIsFinishedFirst) {
       {"a closed terminal", SIGHUP, false, ""},
       {"a broken pipe", 0, false, "servotune-cli: the output could not be written in full"},
       {"Ctrl-C on a terminal", SIGINT, true, "the servo is being changed; servotune-cli finishes"},
+      {"Ctrl-\\ on a terminal", SIGQUIT, true,
+       "the servo is being changed; servotune-cli finishes"},
   };
   TemporaryFolder folder;
   const Firmware firmware;

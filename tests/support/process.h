@@ -68,6 +68,9 @@ struct ProcessResult {
     const rlimit limit{*run.fileSizeLimit, *run.fileSizeLimit};
     ::setrlimit(RLIMIT_FSIZE, &limit);
   }
+  // A program that a test ends with SIGQUIT leaves no core file behind.
+  const rlimit noCore{0, 0};
+  ::setrlimit(RLIMIT_CORE, &noCore);
   ::alarm(run.timeoutS);
   ::execv(program.c_str(), argv.data());
   ::_exit(127);
