@@ -75,6 +75,9 @@ void takeStopSignal(int signal) {
 void watchStopSignals() {
   const sigset_t signals = stopSignalSet();
   ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  // A reader that goes away is no stop: what can no longer be written is dropped, the command
+  // does its work, and the lost output makes its exit status 1 (finishStandardOutput).
+  core::setSignalAction(SIGPIPE, SIG_IGN);
   core::setHeldSignalRelease(releaseHeldSignal);
   std::thread([signals] {
     for (;;) {

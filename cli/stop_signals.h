@@ -10,7 +10,9 @@
 
 namespace servotune::cli {
 
-// Call first in main(), before any other thread starts.
+// SIGPIPE is ignored for the program's whole life, so that a closed output fails the command's
+// writes, as a full disk does, instead of ending it. Call first in main(), before any other
+// thread starts.
 void watchStopSignals();
 
 // From now on a stop signal only asks the program to stop, once what it does now is done: the
