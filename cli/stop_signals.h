@@ -20,4 +20,11 @@ void watchStopSignals();
 void requestStopOnSignal();
 bool stopRequested();
 
+// Waits until standard input has something to read (on a terminal: a whole line) and returns
+// true, or until a stop signal has come while a change to the servo runs and returns false. A
+// question to the user waits so: nothing has been changed while it waits, so Ctrl-C answers it
+// at once instead of being held until the user types an answer. The signal is still held: the
+// program ends as it would once the operation has ended.
+bool waitForInputUnlessStopped();
+
 }  // namespace servotune::cli
