@@ -6,23 +6,23 @@
 #include <iostream>
 #include <string>
 
+#include "cli/stop_signals.h"
 #include "cli/terminal_text.h"
 
 namespace servotune::cli {
 
 namespace {
-std::optional<form::FileChoice> take(std::optional<form::FileChoice>& answer) {
-  std::optional<form::FileChoice> given = std::move(answer);
-  answer.reset();
-  return given;
-}
 
 // The question goes to the terminal itself, not to a standard output that may be redirected
-// to a file, where the user would never see what the program waits for.
+// to a file, where the user would never see what the program waits for. Ctrl-C answers No.
 bool askOnTheTerminal(const std::string& question) {
   std::ofstream terminal("/dev/tty");
   std::ostream& asked = terminal.is_open() ? terminal : std::cerr;
   asked << question << " [y/N] " << std::flush;
+  if (!waitForInputUnlessStopped()) {
+    asked << "no" << std::endl;
+    return false;
+  }
   std::string answer;
   std::getline(std::cin, answer);
   return answer == "y" || answer == "Y" || answer == "yes";
@@ -31,11 +31,11 @@ bool askOnTheTerminal(const std::string& question) {
 }  // namespace
 
 std::optional<form::FileChoice> CliHost::openFile(const std::string&, int) {
-  return take(nextOpen);
+  return std::nullopt;
 }
 
 std::optional<form::FileChoice> CliHost::saveFile(const std::string&, int) {
-  return take(nextSave);
+  return std::nullopt;
 }
 
 bool CliHost::confirm(const std::string& question, form::DialogOffset) {

@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <iostream>
 
-#include "cli/block_changes.h"
 #include "cli/terminal_text.h"
-#include "cli/write_verification.h"
 #include "device/adapter_link.h"
-#include "params/parameter_codec.h"
 
 namespace servotune::cli {
 
@@ -99,15 +96,15 @@ std::string ProductionRun::writeProfile(UnitRecord& record) {
   std::copy(profile_.block.begin(), profile_.block.end(), core_.state.workingBlock.begin());
   core_.codec.decode(family, core_.state.workingBlock);
 
-  const std::optional<BlockChanges> changes = plannedWriteChanges(core_);
+  const std::optional<params::BlockChanges> changes = core_.plannedWriteChanges();
   if (!changes)
     return "read failed";
-  record.differed = changedNames(*changes);
+  record.differed = params::changedNames(*changes);
   if (!core_.write().succeeded())
     return "write failed";
   if (!verify_)
     return kWritten;
-  const Verification verification = verifyWrite(core_);
+  const params::Verification verification = core_.verifyWrite();
   if (!verification.readBack)
     return "verify failed: not read back";
   if (!verification.differing.empty())

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/editor_values.h"
-#include "cli/file_session.h"
+#include "params/detached_editor.h"
+#include "params/parameter_setting.h"
 #include "tests/cli/cli_rig.h"
 #include "tests/fileio/temporary_folder.h"
 
@@ -24,11 +24,13 @@ using fileio::TemporaryFolder;
 
 // The type-3 factory parameters with the travel set to 120.
 Profile travelProfile() {
-  FileSession session(ServoFamily::Type3);
-  session.show(sim::SimServo::make(ServoFamily::Type3).factoryBlock());
-  EXPECT_EQ(applySetting(session.core().editor, ServoFamily::Type3, "travel=120"), "");
-  Profile profile{ServoFamily::Type3, session.core().state.workingBlock};
-  session.core().codec.encode(ServoFamily::Type3, profile.block);
+  params::DetachedEditor editor(ServoFamily::Type3);
+  const auto factory = sim::SimServo::make(ServoFamily::Type3).factoryBlock();
+  editor.show(factory);
+  EXPECT_EQ(params::applySetting(editor.editor, ServoFamily::Type3, "travel=120"), "");
+  Profile profile{ServoFamily::Type3, {}};
+  std::copy(factory.begin(), factory.end(), profile.block.begin());
+  editor.encode(profile.block);
   return profile;
 }
 
