@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cli/stop_signals.h"
-#include "cli/terminal_text.h"
+#include "core/printable_text.h"
 
 namespace servotune::cli {
 
@@ -40,7 +40,7 @@ std::optional<form::FileChoice> CliHost::saveFile(const std::string&, int) {
 
 bool CliHost::confirm(const std::string& question, form::DialogOffset) {
   // The question names the package's model tag, which may hold any bytes.
-  const std::string shown = terminalText(question);
+  const std::string shown = core::printableText(question);
   if (!confirmAnswer && askOnTerminal && ::isatty(STDIN_FILENO) == 1)
     return askOnTheTerminal(shown);
   std::cout << shown << (confirmAnswer ? " yes" : " no") << '\n';
