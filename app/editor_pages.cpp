@@ -72,8 +72,7 @@ const char* kPageStyle =
     "QCheckBox::indicator:unchecked:disabled { border-color: #4a5560; }"
     "QCheckBox:disabled { color: #7a7a7a; }"
     "QGroupBox { color: white; border: 1px solid #5a6f88; border-radius: 4px; margin-top: 8px; }"
-    "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 2px; }";
-const char* kLevelEditStyle =
+    "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 2px; }"
     "QDoubleSpinBox { background: #2a2a2a; color: white; border: 1px solid #5a6f88; }"
     "QDoubleSpinBox:disabled { color: #7a7a7a; border-color: #444; }";
 
@@ -133,7 +132,6 @@ QDoubleSpinBox* levelEdit(form::SpinEdit& model, Crossing& crossing, QWidget* pa
                           int top, const QString& name) {
   auto* widget = place(new QDoubleSpinBox(page), model, left, top, kLevelEditWidth, kEditHeight);
   widget->setStyle(artworkIndicators());
-  widget->setStyleSheet(kLevelEditStyle);
   widget->setFont(arialFont(kEditorFontPixels));
   widget->setAccessibleName(name);
   bindSpinEdit(model, widget, crossing);

@@ -10,12 +10,21 @@
 
 namespace servotune::cli {
 
-// Call first in main(), before any other thread starts.
+// SIGPIPE is ignored for the program's whole life, so that a closed output fails the command's
+// writes, as a full disk does, instead of ending it. Call first in main(), before any other
+// thread starts.
 void watchStopSignals();
 
 // From now on a stop signal only asks the program to stop, once what it does now is done: the
 // production run asks stopRequested() between units.
 void requestStopOnSignal();
 bool stopRequested();
+
+// Waits until standard input has something to read (on a terminal: a whole line) and returns
+// true, or until a stop signal has come while a change to the servo runs and returns false. A
+// question to the user waits so: nothing has been changed while it waits, so Ctrl-C answers it
+// at once instead of being held until the user types an answer. The signal is still held: the
+// program ends as it would once the operation has ended.
+bool waitForInputUnlessStopped();
 
 }  // namespace servotune::cli
