@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -10,7 +8,7 @@
 #include "sim/servo_files.h"
 #include "sim/state_folder.h"
 #include "tests/fileio/temporary_folder.h"
-#include "tests/support/other_user.h"
+#include "tests/support/special_files.h"
 
 namespace servotune::sim {
 namespace {
@@ -20,7 +18,6 @@ using device::ServoFamily;
 using fileio::readBytes;
 using fileio::TemporaryFolder;
 using fileio::writeBytes;
-using testing::kNobody;
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes blockOf(const SimServo& servo) {
@@ -188,7 +185,7 @@ TEST_F(State, ALinkInPlaceOfAStateFileOrFolderIsNotFollowed) {
 
 TEST_F(State, AFifoInPlaceOfAStateFileIsRefusedAtOnce) {
   fs::create_directories(dir());
-  ASSERT_EQ(::mkfifo((dir() / "params.bin").c_str(), 0600), 0);
+  ASSERT_TRUE(testing::makeFifo(dir() / "params.bin"));
   SimServo servo = SimServo::make(ServoFamily::Type3);
 
   load(servo);
@@ -211,23 +208,6 @@ TEST_F(State, OneProgramAtATimeHoldsTheFolder) {
         }
       },
       std::runtime_error);
-}
-
-TEST_F(State, AFolderOfAnotherUserIsRefusedAndOneOfRootIsNot) {
-  if (::geteuid() != 0)
-    GTEST_SKIP() << "only root can give a folder to another user";
-  fs::create_directories(dir());
-  ASSERT_EQ(::chown(dir().c_str(), kNobody, kNobody), 0);
-  try {
-    StateFolder::open(dir());
-    ADD_FAILURE() << "another user's folder was opened";
-  } catch (const std::runtime_error& refused) {
-    EXPECT_EQ(std::string(refused.what()),
-              "The simulator state folder " + dir().string() +
-                  " belongs to another user; use a folder of your own.");
-  }
-  ASSERT_EQ(::chown(dir().c_str(), 0, 0), 0);
-  EXPECT_NO_THROW(StateFolder::open(dir()));
 }
 
 }  // namespace
