@@ -1,6 +1,7 @@
 #pragma once
 
-// A transparent area over artwork that runs an action when clicked, like a web link.
+// A transparent area over artwork that runs an action when clicked, like a web link. The keyboard
+// reaches it with Tab, and Enter or Space runs the action.
 
 #include <QWidget>
 #include <functional>
@@ -13,6 +14,7 @@ class ClickArea : public QWidget {
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   std::function<void()> onClick_;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QSlider>
 
+#include "app/artwork_indicators.h"
 #include "app/click_area.h"
 #include "app/svg_picture.h"
 #include "app/theme.h"
@@ -66,16 +67,12 @@ const char* kPageStyle =
     "QCheckBox::indicator:unchecked { border: 1px solid #8fa3ba; border-radius: 2px;"
     " background: #1b2736; }"
     "QCheckBox::indicator:unchecked:disabled { border-color: #4a5560; }"
-    "QCheckBox::indicator:checked { image: url(:/artwork/check.svg); }"
     "QCheckBox:disabled { color: #7a7a7a; }"
     "QGroupBox { color: white; border: 1px solid #5a6f88; border-radius: 4px; margin-top: 8px; }"
     "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 2px; }";
 const char* kLevelEditStyle =
     "QDoubleSpinBox { background: #2a2a2a; color: white; border: 1px solid #5a6f88; }"
-    "QDoubleSpinBox:disabled { color: #7a7a7a; border-color: #444; }"
-    "QDoubleSpinBox::up-arrow { image: url(:/artwork/arrow_up.svg); width: 8px; height: 5px; }"
-    "QDoubleSpinBox::down-arrow { image: url(:/artwork/arrow_down.svg); width: 8px; height: 5px; }"
-    "QDoubleSpinBox::up-arrow:disabled, QDoubleSpinBox::down-arrow:disabled { image: none; }";
+    "QDoubleSpinBox:disabled { color: #7a7a7a; border-color: #444; }";
 
 template <typename Widget>
 Widget* place(Widget* widget, const form::Control& control, int left, int top, int width,
@@ -112,12 +109,14 @@ void trackBar(form::TrackBar& model, Crossing& crossing, QWidget* page, int left
 
 void checkBox(form::CheckBox& model, Crossing& crossing, QWidget* page, int left, int top) {
   auto* widget = place(new QCheckBox(page), model, left, top, kRightColumnWidth, kRowHeight);
+  widget->setStyle(artworkIndicators());
   widget->setFont(boldArial());
   bindCheckBox(model, widget, crossing);
 }
 
 void levelEdit(form::SpinEdit& model, Crossing& crossing, QWidget* page, int left, int top) {
   auto* widget = place(new QDoubleSpinBox(page), model, left, top, kLevelEditWidth, kEditHeight);
+  widget->setStyle(artworkIndicators());
   widget->setStyleSheet(kLevelEditStyle);
   widget->setFont(arialFont(kEditorFontPixels));
   bindSpinEdit(model, widget, crossing);

@@ -3,12 +3,12 @@
 
 #include <CLI/CLI.hpp>
 #include <QApplication>
-#include <QIcon>
 #include <QMessageBox>
 #include <QTimer>
 #include <exception>
 #include <memory>
 
+#include "app/artwork.h"
 #include "app/confirm_dialog.h"
 #include "app/crossing.h"
 #include "app/device_thread.h"
@@ -114,7 +114,7 @@ int runProgram(int argc, char** argv) {
 
   QApplication application(argc, argv);
   QApplication::setApplicationName("servotune");
-  QApplication::setWindowIcon(QIcon(":/artwork/servotune.svg"));
+  QApplication::setWindowIcon(app::artworkIcon(":/artwork/servotune.svg"));
   app::applyDarkStyle();
   try {
     return run(application, options);

@@ -1,12 +1,15 @@
 #include "app/main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QStackedWidget>
 
+#include "app/action_shortcuts.h"
 #include "app/click_area.h"
 #include "app/editor_pages.h"
+#include "app/focus_ring.h"
 #include "app/svg_picture.h"
 #include "app/theme.h"
 #include "app/vector_button.h"
@@ -34,6 +37,8 @@ MainWindow::MainWindow(core::Core& core, Crossing& crossing, QWidget* parent)
   buildTopBanner();
   buildPanel();
   buildBottomBanner();
+  new FocusRing(*this);
+  findChild<QWidget*>(QString::fromStdString(core_.form.readButton.objectName()))->setFocus();
   bindActivity(core_.form.activity, this, crossing_,
                [this](bool running) { showOperation(running); });
 }
@@ -47,6 +52,8 @@ void MainWindow::buildTopBanner() {
   log_->setGeometry(kLogRect);
   log_->setFont(arialFont(kLogFontPixels));
   log_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // The user may type notes into the log, but Tab moves on rather than typing a tab.
+  log_->setTabChangesFocus(true);
   log_->setStyleSheet(QString("QPlainTextEdit { background: %1; color: %2; border: 1px solid "
                               "#555; }")
                           .arg(kLogBackground.name(), kTextColour.name()));
@@ -82,12 +89,14 @@ void MainWindow::buildPanel() {
 }
 
 void MainWindow::buildButtonColumn(QWidget* panel) {
+  auto* shortcuts = new ActionShortcuts(*this);
   int top = kButtonColumnTop;
-  for (form::Button* button : core_.form.actionButtons) {
-    auto* widget =
-        named(new VectorButton(QString::fromStdString(button->caption()), panel), *button);
+  for (const ActionShortcut& action : actionShortcuts(core_.form)) {
+    form::Button& button = *action.button;
+    auto* widget = named(new VectorButton(QString::fromStdString(button.caption()), panel), button);
     widget->setGeometry(kButtonColumnLeft, top, kButtonWidth, kButtonHeight);
-    bindButton(*button, widget, crossing_);
+    bindButton(button, widget, crossing_);
+    shortcuts->add(widget, action);
     top += kButtonPitch;
   }
 }
@@ -119,10 +128,22 @@ void MainWindow::buildBottomBanner() {
 }
 
 // The buttons and the parameter page wait with the operation; the log, the links and the
-// banners stay as they are.
+// banners stay as they are. A control that had the focus gets it back afterwards, unless the
+// user has put the focus elsewhere meanwhile.
 void MainWindow::showOperation(bool running) {
   operationRunning_ = running;
-  panel_->setEnabled(!running);
+  if (running) {
+    focusBeforeOperation_ = QApplication::focusWidget();
+    panel_->setEnabled(false);
+    focusDuringOperation_ = QApplication::focusWidget();
+  } else {
+    panel_->setEnabled(true);
+    if (focusBeforeOperation_ && QApplication::focusWidget() == focusDuringOperation_ &&
+        focusBeforeOperation_->isEnabled())
+      focusBeforeOperation_->setFocus(Qt::OtherFocusReason);
+    focusBeforeOperation_ = nullptr;
+    focusDuringOperation_ = nullptr;
+  }
   if (!running && onOperationEnded)
     onOperationEnded();
 }

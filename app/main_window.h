@@ -7,6 +7,7 @@
 // on the device thread.
 
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -45,6 +46,9 @@ class MainWindow : public QWidget {
   QPlainTextEdit* log_ = nullptr;
   QWidget* panel_ = nullptr;
   bool operationRunning_ = false;
+  // Where the focus was when an operation began, and where Qt put it when the panel waited.
+  QPointer<QWidget> focusBeforeOperation_;
+  QPointer<QWidget> focusDuringOperation_;
 };
 
 }  // namespace servotune::app

@@ -1,13 +1,14 @@
 #include "app/svg_picture.h"
 
 #include <QPainter>
+#include <QSvgRenderer>
+
+#include "app/artwork.h"
 
 namespace servotune::app {
 
-SvgPicture::SvgPicture(const QString& resource, QWidget* parent)
-    : QWidget(parent), renderer_(resource) {
-  renderer_.setAspectRatioMode(Qt::IgnoreAspectRatio);
-}
+SvgPicture::SvgPicture(QString resource, QWidget* parent)
+    : QWidget(parent), resource_(std::move(resource)) {}
 
 void SvgPicture::paintEvent(QPaintEvent*) {
   const qreal scale = devicePixelRatioF();
@@ -17,7 +18,7 @@ void SvgPicture::paintEvent(QPaintEvent*) {
     drawn_.setDevicePixelRatio(scale);
     drawn_.fill(Qt::transparent);
     QPainter onPixmap(&drawn_);
-    renderer_.render(&onPixmap, rect());
+    artwork(resource_).render(&onPixmap, rect());
   }
   QPainter painter(this);
   painter.drawPixmap(0, 0, drawn_);

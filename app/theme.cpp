@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyleFactory>
 
 namespace servotune::app {
@@ -14,6 +15,16 @@ QFont sansFont(const char* family, int pixelSize, bool bold) {
   font.setBold(bold);
   return font;
 }
+// Fusion with its own faint focus marks left out: the window's focus ring shows the focus.
+class FocusRingStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    if (element != PE_FrameFocusRect)
+      QProxyStyle::drawPrimitive(element, option, painter, widget);
+  }
+};
 }  // namespace
 
 QFont arialFont(int pixelSize, bool bold) {
@@ -24,8 +35,12 @@ QFont dialogButtonFont(int pixelSize) {
   return sansFont("MS Sans Serif", pixelSize, true);
 }
 
+QStyle* newWindowStyle() {
+  return new FocusRingStyle(QStyleFactory::create("Fusion"));
+}
+
 void applyDarkStyle() {
-  QApplication::setStyle(QStyleFactory::create("Fusion"));
+  QApplication::setStyle(newWindowStyle());
   QPalette palette;
   palette.setColor(QPalette::Window, kPanelColour);
   palette.setColor(QPalette::WindowText, kTextColour);

@@ -6,11 +6,15 @@
 #include <QFont>
 #include <QRect>
 
+class QStyle;
+
 namespace servotune::app {
 
 inline const QColor kPanelColour{35, 24, 21};
 inline const QColor kLogBackground{42, 42, 42};
 inline const QColor kTextColour{255, 255, 255};
+// Amber: at least 3:1 against every background of the window (10:1 and more on the dark ones).
+inline const QColor kFocusRingColour{255, 204, 51};
 
 constexpr int kWindowLeft = 200;
 constexpr int kWindowTop = 200;
@@ -48,5 +52,8 @@ QFont arialFont(int pixelSize, bool bold = false);
 QFont dialogButtonFont(int pixelSize);
 // A dark palette on the Fusion style, so that every standard widget suits the artwork.
 void applyDarkStyle();
+// A new instance of the window's style, Fusion with its own focus marks left out, for a proxy
+// style that draws some controls of its own over it.
+QStyle* newWindowStyle();
 
 }  // namespace servotune::app

@@ -1,5 +1,6 @@
 #include "app/vector_button.h"
 
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -30,7 +31,7 @@ VectorButton::VectorButton(const QString& caption, QWidget* parent) : QAbstractB
   setText(caption);
   setFont(arialFont(kButtonFontPixels, true));
   setCursor(Qt::PointingHandCursor);
-  setFocusPolicy(Qt::TabFocus);
+  setFocusPolicy(Qt::StrongFocus);
 }
 
 void VectorButton::paintEvent(QPaintEvent*) {
@@ -46,11 +47,6 @@ void VectorButton::paintEvent(QPaintEvent*) {
   painter.drawRoundedRect(frame, 5, 5);
   painter.setPen(face.text);
   painter.drawText(rect(), Qt::AlignCenter, text());
-  if (hasFocus()) {
-    painter.setPen(QPen(face.border, 1, Qt::DotLine));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(frame.adjusted(2, 2, -2, -2), 3, 3);
-  }
 }
 
 void VectorButton::enterEvent(QEnterEvent* event) {
@@ -63,6 +59,15 @@ void VectorButton::leaveEvent(QEvent* event) {
   hovered_ = false;
   update();
   QAbstractButton::leaveEvent(event);
+}
+
+// Enter clicks at once, so that the click carries the Shift state of this key press.
+void VectorButton::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+    click();
+    return;
+  }
+  QAbstractButton::keyPressEvent(event);
 }
 
 }  // namespace servotune::app

@@ -1,7 +1,8 @@
 #pragma once
 
 // An action button drawn with vectors: a rounded, shaded face with a centred bold caption,
-// lighter under the mouse, darker while pressed and greyed out while disabled.
+// lighter under the mouse, darker while pressed and greyed out while disabled. Space and Enter
+// both press it.
 
 #include <QAbstractButton>
 
@@ -15,6 +16,7 @@ class VectorButton : public QAbstractButton {
   void paintEvent(QPaintEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   bool hovered_ = false;

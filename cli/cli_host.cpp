@@ -48,7 +48,6 @@ bool CliHost::confirm(const std::string& question, form::DialogOffset) {
 }
 
 void CliHost::showError(const std::string& caption, const std::string& text) {
-  errorShown = true;
   std::cerr << caption << ": " << text << '\n';
 }
 

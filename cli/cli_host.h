@@ -15,7 +15,7 @@ class CliHost : public form::Host {
   std::optional<form::FileChoice> saveFile(const std::string& filter, int filterIndex) override;
   bool confirm(const std::string& question, form::DialogOffset offset) override;
   void showError(const std::string& caption, const std::string& text) override;
-  bool shiftHeld() override { return shift; }
+  bool shiftHeld() override { return false; }
   void openUrl(const std::string& address) override;
   void closeWindow() override {}
 
@@ -23,11 +23,9 @@ class CliHost : public form::Host {
   std::optional<form::FileChoice> nextOpen;
   std::optional<form::FileChoice> nextSave;
   bool confirmAnswer = false;
-  bool shift = false;  // the service-image commands hold Shift
   // Without confirmAnswer, a question is put to the user on the terminal when standard input is
   // one.
   bool askOnTerminal = false;
-  bool errorShown = false;
 };
 
 }  // namespace servotune::cli

@@ -3,7 +3,6 @@
 #include <iostream>
 
 #include "cli/block_changes.h"
-#include "cli/button_actions.h"
 #include "cli/file_session.h"
 
 namespace servotune::cli {
@@ -13,14 +12,14 @@ constexpr int kFailed = 1;
 }  // namespace
 
 int previewWrite(Session& session, const std::string& file) {
-  if (!attachServo(session))
+  if (!session.attachServo())
     return kFailed;
   core::Core& core = session.core();
   if (core.state.family == device::ServoFamily::None || core.state.busy) {
     std::cerr << "No servo identified in the adapter.\n";
     return kFailed;
   }
-  if (!openInto(core, session.host(), file))
+  if (!openInto(core, session.host(), file).succeeded())
     return kFailed;
   const std::optional<BlockChanges> changes = plannedWriteChanges(core);
   if (!changes) {

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <iostream>
 
-#include "cli/button_actions.h"
-
 namespace servotune::cli {
 
-bool openInto(core::Core& core, CliHost& host, const std::string& path) {
+form::Outcome openInto(core::Core& core, CliHost& host, const std::string& path) {
   host.nextOpen = form::FileChoice{path, 1};
-  return runAction(core, host, core.form.openButton);
+  return core.openParameterFile();
 }
 
 FileSession::FileSession(device::ServoFamily family) : core_(devices_, clock_, host_) {
@@ -21,13 +19,11 @@ FileSession::FileSession(const std::string& familyName)
     : FileSession(device::familyFromName(familyName).value_or(device::ServoFamily::None)) {}
 
 bool FileSession::open(const std::string& file) {
-  if (openInto(core_, host_, file))
-    return true;
-  for (const std::string& line : core_.form.log.lines()) {
-    if (isErrorLine(line))
-      std::cerr << line << '\n';
-  }
-  return false;
+  const form::Outcome opened = openInto(core_, host_, file);
+  // A toolkit error has been shown already.
+  if (opened.ending == form::Ending::Failed)
+    std::cerr << opened.failure.text << '\n';
+  return opened.succeeded();
 }
 
 void FileSession::show(std::span<const std::uint8_t> block) {

@@ -23,8 +23,8 @@ class NoDevices : public device::HidController {
   void enumerate() override {}
 };
 
-// Clicks Open with the file chosen; false when Open refused it or raised an error.
-bool openInto(core::Core& core, CliHost& host, const std::string& path);
+// Opens the file into the editor as Open does with it chosen.
+form::Outcome openInto(core::Core& core, CliHost& host, const std::string& path);
 
 class FileSession {
  public:

@@ -1,7 +1,6 @@
 #include <iostream>
 #include <string>
 
-#include "cli/button_actions.h"
 #include "cli/commands.h"
 #include "cli/input_clash.h"
 #include "cli/servo_backup.h"
@@ -13,7 +12,7 @@ namespace servotune::cli {
 namespace {
 
 constexpr int kFailed = 1;
-constexpr const char* kUpdateDone = "Success Update!";
+
 struct FlashOptions {
   std::string package;
   bool yes = false;
@@ -27,11 +26,8 @@ int runFlash(Session& session, const FlashOptions& flash) {
   // firmware is broken answers no identification, and the update goes on without one.
   session.waitForServo();
   core::Core& core = session.core();
-  form::Button& button = core.form.firmwareButton;
-  if (!button.enabled()) {
-    std::cerr << "\"" << button.caption() << "\" is not available for this servo.\n";
+  if (!operationAvailable(core.form.firmwareButton))
     return kFailed;
-  }
   CliHost& host = session.host();
   // The backup is whole on disk before the boot loader hears a word.
   if (!flash.backup.empty() && !backUpServo(core, host, flash.backup))
@@ -39,7 +35,8 @@ int runFlash(Session& session, const FlashOptions& flash) {
   host.nextOpen = form::FileChoice{flash.package, firmware::kPackageFilterIndex};
   host.confirmAnswer = flash.yes;
   host.askOnTerminal = !flash.yes;
-  return runAction(core, host, button, kUpdateDone, ErrorLines::Tolerated) ? 0 : kFailed;
+  // The update reads the servo first where no servo is known, and goes on when that read fails.
+  return core.updateFirmware().succeeded() ? 0 : kFailed;
 }
 
 }  // namespace

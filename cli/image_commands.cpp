@@ -2,7 +2,6 @@
 #include <memory>
 #include <string>
 
-#include "cli/button_actions.h"
 #include "cli/commands.h"
 #include "cli/session.h"
 #include "cli/write_verification.h"
@@ -15,11 +14,11 @@ namespace {
 constexpr int kFailed = 1;
 
 int exportImage(Session& session, const std::string& file) {
-  if (!attachServo(session))
+  if (!session.attachServo())
     return kFailed;
   core::Core& core = session.core();
   session.host().nextSave = form::FileChoice{file, files::kImageSaveFilterIndex};
-  if (runWithShift(core, session.host(), core.form.readButton, "High Level Read Mode!"))
+  if (core.exportImage().succeeded())
     return 0;
   const device::ServoFamily family = core.state.family;
   if (family == device::ServoFamily::Type4 || family == device::ServoFamily::Type2) {
@@ -35,7 +34,7 @@ struct ImportOptions {
 };
 
 int importImage(Session& session, const ImportOptions& import) {
-  if (!attachServo(session))
+  if (!session.attachServo())
     return kFailed;
   core::Core& core = session.core();
   // An image may name fewer bytes than the block holds: the others keep the servo's own values,
@@ -46,7 +45,7 @@ int importImage(Session& session, const ImportOptions& import) {
     return kFailed;
   }
   session.host().nextOpen = form::FileChoice{import.file, files::kImageOpenFilterIndex};
-  if (!runWithShift(core, session.host(), core.form.writeButton, "Success write parameter!"))
+  if (!core.importImage().succeeded())
     return kFailed;
   return !import.verify || verifyAndReport(core) ? 0 : kFailed;
 }

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/button_actions.h"
 #include "cli/cli_host.h"
 #include "cli/commands.h"
 #include "cli/dry_run.h"
@@ -36,7 +35,7 @@ bool saveTo(core::Core& core, CliHost& host, const std::string& path) {
     return false;
   }
   host.nextSave = form::FileChoice{path, 1};
-  return runAction(core, host, core.form.saveButton);
+  return core.saveParameterFile().succeeded();
 }
 
 void printValues(const core::Core& core, bool json) {
@@ -53,10 +52,10 @@ struct ReadOptions {
 };
 
 int readServo(Session& session, const ReadOptions& read) {
-  if (!attachServo(session))
+  if (!session.attachServo())
     return kFailed;
   core::Core& core = session.core();
-  if (!runAction(core, session.host(), core.form.readButton))
+  if (!core.read().succeeded())
     return kFailed;
   if (!params::hasCodec(core.state.family)) {
     std::cerr << "The parameters of a " << device::familyName(core.state.family)
@@ -78,22 +77,23 @@ struct WriteOptions {
 int writeServo(Session& session, const WriteOptions& write) {
   if (write.dryRun)
     return previewWrite(session, write.file);
-  if (!attachServo(session))
+  if (!session.attachServo())
     return kFailed;
   core::Core& core = session.core();
-  if (!openInto(core, session.host(), write.file))
+  if (!openInto(core, session.host(), write.file).succeeded())
     return kFailed;
-  if (!runAction(core, session.host(), core.form.writeButton, "Success write parameter!"))
+  if (!core.write().succeeded())
     return kFailed;
   return !write.verify || verifyAndReport(core) ? 0 : kFailed;
 }
 
 int restoreDefaults(Session& session) {
-  if (!attachServo(session))
+  if (!session.attachServo())
     return kFailed;
   core::Core& core = session.core();
-  return runAction(core, session.host(), core.form.defaultButton, "Success to default!") ? 0
-                                                                                         : kFailed;
+  if (!operationAvailable(core.form.defaultButton))
+    return kFailed;
+  return core.restoreDefaults().succeeded() ? 0 : kFailed;
 }
 
 struct FileOptions {

@@ -4,7 +4,6 @@
 #include <iostream>
 
 #include "cli/block_changes.h"
-#include "cli/button_actions.h"
 #include "cli/terminal_text.h"
 #include "cli/write_verification.h"
 #include "device/adapter_link.h"
@@ -104,7 +103,7 @@ std::string ProductionRun::writeProfile(UnitRecord& record) {
   if (!changes)
     return "read failed";
   record.differed = changedNames(*changes);
-  if (!runAction(core_, host_, core_.form.writeButton, "Success write parameter!"))
+  if (!core_.write().succeeded())
     return "write failed";
   if (!verify_)
     return kWritten;

@@ -4,7 +4,6 @@
 #include <iostream>
 #include <span>
 
-#include "cli/button_actions.h"
 #include "fileio/replacing_file.h"
 #include "files/service_image_format.h"
 #include "params/parameter_codec.h"
@@ -52,7 +51,7 @@ bool backUpServo(core::Core& core, CliHost& host, const std::filesystem::path& p
     return true;
   const std::filesystem::path image = backupImagePath(parameterFile);
   host.nextSave = form::FileChoice{image.string(), files::kImageSaveFilterIndex};
-  if (!runWithShift(core, host, core.form.readButton, "High Level Read Mode!"))
+  if (!core.exportImage().succeeded())
     return refuse("its service image could not be saved to " + image.string());
   std::cout << "Backed up its service image to " << image.string() << ".\n";
   return true;

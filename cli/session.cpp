@@ -116,6 +116,20 @@ bool Session::chosenAdapterIsUnique() {
   return false;
 }
 
+bool operationAvailable(const form::Button& button) {
+  if (button.enabled())
+    return true;
+  std::cerr << "\"" << button.caption() << "\" is not available for this servo.\n";
+  return false;
+}
+
+bool Session::attachServo() {
+  if (!attach())
+    return false;
+  waitForServo();
+  return true;
+}
+
 bool Session::waitForServo() {
   int completedWithoutServo = 0;
   for (int tick = 0; tick < kMaxPollTicks && completedWithoutServo < kProbeCycleTicks; ++tick) {

@@ -20,6 +20,10 @@ namespace servotune::cli {
 
 constexpr int kAdapterWaitMs = 3000;
 
+// Whether the button's operation is there for the servo in the adapter (the decoder decides for
+// Default and UPF); says so on stderr when it is not.
+bool operationAvailable(const form::Button& button);
+
 class Session {
  public:
   // Throws std::runtime_error for an unknown family or an unreadable simulator state. The log
@@ -40,6 +44,10 @@ class Session {
   // Runs poll ticks back to back, without the window's 300 ms timer, until a servo is
   // identified or a whole probe cycle (two completed ticks in a row) found none.
   bool waitForServo();
+  // Waits for the adapter and for the poll to identify a servo, as the info command does. A
+  // servo the poll does not know (type-2) is left to the operation, which identifies it itself
+  // or logs why it cannot.
+  bool attachServo();
   // Waits up to timeoutMs for hot-plug events and handles them.
   void waitForEvents(int timeoutMs) { pumpEvents(timeoutMs); }
 

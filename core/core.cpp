@@ -1,5 +1,7 @@
 #include "core/core.h"
 
+#include <optional>
+
 #include "core/servo_change.h"
 #include "form/framework_error.h"
 
@@ -16,7 +18,7 @@ Core::Core(device::HidController& controller, device::Clock& clock, form::Host& 
       poll(state, transport, clock, form),
       editorRules(editor, state, host),
       codec(editor, form, state),
-      parameters(state, transport, clock, form, host, poll, codec),
+      parameters(state, transport, clock, form, poll, codec),
       parameterFiles(state, form, host, codec),
       serviceImage(state, form, host, cipher, this->settings.imageKey),
       firmwareUpdate({state, transport, clock, form, host, parameters, cipher,
@@ -66,20 +68,21 @@ void Core::wireParameters() {
   poll.decoders.type4 = [this](const std::uint8_t* block) { codec.decodeType4(block); };
   poll.decoders.legacy = [this](const std::uint8_t* block) { codec.decodeLegacy(block); };
   parameters.serviceImage.exportValues = [this](std::span<const std::uint8_t> values) {
-    serviceImage.exportValues(values);
+    return serviceImage.exportValues(values);
   };
   parameters.serviceImage.importInto = [this](std::span<std::uint8_t> block) {
     return serviceImage.importInto(block);
   };
-  form.readButton.onClick = [this] { runOperation([this] { parameters.read(); }); };
-  form.writeButton.onClick = [this] { runServoChange([this] { parameters.write(); }); };
-  form.defaultButton.onClick = [this] { runServoChange([this] { parameters.restoreDefaults(); }); };
-  form.openButton.onClick = [this] { runOperation([this] { parameterFiles.open(); }); };
-  form.saveButton.onClick = [this] { runOperation([this] { parameterFiles.save(); }); };
+  // Shift counts as held when it is down as the button's handler starts.
+  form.readButton.onClick = [this] { host.shiftHeld() ? exportImage() : read(); };
+  form.writeButton.onClick = [this] { host.shiftHeld() ? importImage() : write(); };
+  form.defaultButton.onClick = [this] { restoreDefaults(); };
+  form.openButton.onClick = [this] { openParameterFile(); };
+  form.saveButton.onClick = [this] { saveParameterFile(); };
 }
 
 void Core::wireFirmware() {
-  form.firmwareButton.onClick = [this] { runServoChange([this] { firmwareUpdate.run(); }); };
+  form.firmwareButton.onClick = [this] { updateFirmware(); };
 }
 
 void Core::start() {
@@ -95,16 +98,54 @@ void Core::shutDown() {
   adapterLink.release();
 }
 
-void Core::runOperation(const std::function<void()>& operation) {
-  const form::ActivityShown shown(form.activity);
-  guarded(operation);
+form::Outcome Core::read() {
+  return perform(Change::None, [this] { return parameters.read(); });
+}
+
+form::Outcome Core::exportImage() {
+  return perform(Change::None, [this] { return parameters.read(true); });
+}
+
+form::Outcome Core::write() {
+  return perform(Change::Servo, [this] { return parameters.write(); });
+}
+
+form::Outcome Core::importImage() {
+  return perform(Change::Servo, [this] { return parameters.writeImage(); });
+}
+
+form::Outcome Core::restoreDefaults() {
+  return perform(Change::Servo, [this] { return parameters.restoreDefaults(); });
+}
+
+form::Outcome Core::openParameterFile() {
+  return perform(Change::None, [this] { return parameterFiles.open(); });
+}
+
+form::Outcome Core::saveParameterFile() {
+  return perform(Change::None, [this] { return parameterFiles.save(); });
+}
+
+form::Outcome Core::updateFirmware() {
+  return perform(Change::Servo, [this] { return firmwareUpdate.run(); });
 }
 
 // The change ends before the activity does: whoever sees the activity end sees no change running.
-void Core::runServoChange(const std::function<void()>& operation) {
+form::Outcome Core::perform(Change change, const std::function<form::Outcome()>& operation) {
   const form::ActivityShown shown(form.activity);
-  const ServoChange change;
-  guarded(operation);
+  std::optional<ServoChange> servoChange;
+  if (change == Change::Servo)
+    servoChange.emplace();
+  const form::Memo::Recording recording(form.log);
+  form::Outcome outcome;
+  try {
+    outcome = operation();
+  } catch (const form::FrameworkError& error) {
+    host.showError(kApplicationTitle, error.what());
+    outcome = form::Outcome::raised(error.what());
+  }
+  outcome.lines = recording.lines();
+  return outcome;
 }
 
 void Core::guarded(const std::function<void()>& handler) {

@@ -19,6 +19,7 @@
 #include "firmware/random_bytes.h"
 #include "form/host.h"
 #include "form/main_form.h"
+#include "form/outcome.h"
 #include "params/editor_form.h"
 #include "params/editor_rules.h"
 #include "params/parameter_codec.h"
@@ -44,10 +45,21 @@ class Core {
   // Runs a handler the way the window's message loop does: an error the toolkit would raise
   // ends the handler and is shown in a message box.
   void guarded(const std::function<void()>& handler);
-  // A button's operation, guarded, with the model's activity running until it ends; a servo
-  // change is also marked as one (for the stop signals and the window's close) meanwhile.
-  void runOperation(const std::function<void()>& operation);
-  void runServoChange(const std::function<void()>& operation);
+
+  // The operations of the main window's buttons, as the window's buttons and the command line
+  // both start them. Each runs to its end with the model's activity running, marked as a change
+  // to the servo where it is one (for the stop signals and the window's close); logs as its
+  // button does; shows an error the toolkit raises in a message box; and says how it ended.
+  form::Outcome read();
+  // Read in service mode (Shift held): also saves the servo's service image.
+  form::Outcome exportImage();
+  form::Outcome write();
+  // Write in service mode (Shift held): sends the values of a service image instead.
+  form::Outcome importImage();
+  form::Outcome restoreDefaults();
+  form::Outcome openParameterFile();
+  form::Outcome saveParameterFile();
+  form::Outcome updateFirmware();
 
   form::MainForm form;
   device::ProgramState state;
@@ -74,6 +86,9 @@ class Core {
   firmware::FirmwareUpdate firmwareUpdate;
 
  private:
+  enum class Change { None, Servo };
+  form::Outcome perform(Change change, const std::function<form::Outcome()>& operation);
+
   void wireDeviceEvents();
   void wireMainWindow();
   void wireParameters();

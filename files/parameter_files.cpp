@@ -10,30 +10,32 @@
 
 namespace servotune::files {
 
-void ParameterFiles::open() {
-  if (const auto choice = host_.openFile(kOpenDialogFilter))
-    openFile(choice->path);
+form::Outcome ParameterFiles::open() {
+  const auto choice = host_.openFile(kOpenDialogFilter);
+  return choice ? openFile(choice->path) : form::Outcome::cancelled();
 }
 
-void ParameterFiles::save() {
-  if (const auto choice = host_.saveFile(kSaveDialogFilter))
-    saveFile(choice->path);
+form::Outcome ParameterFiles::save() {
+  const auto choice = host_.saveFile(kSaveDialogFilter);
+  if (!choice)
+    return form::Outcome::cancelled();
+  saveFile(choice->path);
+  return form::Outcome::success();
 }
 
 // The block is read in full before the working block changes, so a file that shrinks after
 // the size test leaves everything as it was.
-void ParameterFiles::openFile(const std::string& path) {
+form::Outcome ParameterFiles::openFile(const std::string& path) {
   const std::size_t expected = params::blockBytes(state_.family);
   std::string reason;
   const auto content = fileio::readRegularFile(path, expected, reason);
   if (!content)
     throw form::FrameworkError("Cannot open file " + path);
-  if (content->bytes.size() != expected || content->longer) {
-    form_.log.append(kIncorrectFileLine);
-    return;
-  }
+  if (content->bytes.size() != expected || content->longer)
+    return form::failWith(form_.log, kIncorrectFileLine);
   std::copy(content->bytes.begin(), content->bytes.end(), state_.workingBlock.begin());
   codec_.decode(state_.family, state_.workingBlock);
+  return form::Outcome::success();
 }
 
 // The new content goes to a temporary file that replaces the old one only once complete, so

@@ -8,6 +8,7 @@
 #include "device/program_state.h"
 #include "form/host.h"
 #include "form/main_form.h"
+#include "form/outcome.h"
 #include "params/parameter_codec.h"
 
 namespace servotune::files {
@@ -21,12 +22,12 @@ class ParameterFiles {
       : state_(state), form_(form), host_(host), codec_(codec) {}
 
   // Asks for a file, checks its size against the current family and shows it in the editor.
-  void open();
+  form::Outcome open();
   // Asks for a file and writes the editor's values over the working block into it.
-  void save();
+  form::Outcome save();
 
  private:
-  void openFile(const std::string& path);
+  form::Outcome openFile(const std::string& path);
   void saveFile(const std::string& path);
 
   device::ProgramState& state_;

@@ -30,7 +30,7 @@ std::string unsealImage(const crypto::TXAes& cipher, const ImageKey& key, const 
   return std::string(plain.begin(), end);
 }
 
-void ServiceImage::exportValues(std::span<const std::uint8_t> values) {
+bool ServiceImage::exportValues(std::span<const std::uint8_t> values) {
   // Sealed before the dialog opens: the image holds the servo that was read, not one a poll
   // tick may have attached meanwhile.
   const std::optional<ImageBytes> image =
@@ -39,12 +39,13 @@ void ServiceImage::exportValues(std::span<const std::uint8_t> values) {
     throw form::FrameworkError("Cannot encipher the service image");
   const auto choice = host_.saveFile(kSaveDialogFilter, kImageSaveFilterIndex);
   if (!choice)
-    return;
+    return false;
   fileio::ReplacingFile file(choice->path);
   if (!file.isOpen())
     throw form::FrameworkError("Cannot create file " + choice->path + ": " + file.error());
   if (!file.write(*image) || !file.commit())
     throw form::FrameworkError("Cannot write file " + choice->path + ": " + file.error());
+  return true;
 }
 
 bool ServiceImage::importInto(std::span<std::uint8_t> block) {

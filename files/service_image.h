@@ -35,8 +35,9 @@ class ServiceImage {
       : state_(state), form_(form), host_(host), cipher_(cipher), key_(key) {}
 
   // Seals the values under the current servo's name, then asks where to save them; logs
-  // nothing. A file that cannot be written raises the toolkit's error and keeps the old one.
-  void exportValues(std::span<const std::uint8_t> values);
+  // nothing. False when the dialog was cancelled. A file that cannot be written raises the
+  // toolkit's error and keeps the old one.
+  bool exportValues(std::span<const std::uint8_t> values);
   // Asks for an image and, once it is wholly correct for the attached servo, copies its values
   // to the start of block. False, with the refusal logged, when cancelled or refused.
   bool importInto(std::span<std::uint8_t> block);

@@ -49,53 +49,38 @@ FirmwareUpdate::FirmwareUpdate(const Parts& parts)
       random_(parts.random),
       boot_(parts.state, parts.transport, parts.clock) {}
 
-void FirmwareUpdate::run() {
+form::Outcome FirmwareUpdate::run() {
   form_.pollTimer.setEnabled(false);
-  if (!state_.adapterConnected || state_.busy) {
-    form_.log.append("Error :Please check connect of module!");
-    return;
-  }
+  if (!state_.adapterConnected || state_.busy)
+    return form::failWith(form_.log, "Error :Please check connect of module!");
   const bool adapterSwitched = switchAdapterForUpdate();
   const auto entered = boot_.enter();
-  if (!entered || (*entered)[0] != device::kBootVersionMark) {
-    endWith("Boot Version:ERROR!");
-    return;
-  }
+  if (!entered || (*entered)[0] != device::kBootVersionMark)
+    return endWith("Boot Version:ERROR!");
   const std::string version(entered->begin(), entered->begin() + device::kBootVersionBytes);
   const EraseBytes bootIdentity{(*entered)[device::kBootVersionBytes],
                                 (*entered)[device::kBootVersionBytes + 1]};
   form_.log.append("Boot Version:" + version);
-  if (version[1] == '0' && version[3] == '2') {
-    endWith("Boot Version is too old, Can't update.Please use v1.1 software to update.");
-    return;
-  }
+  if (version[1] == '0' && version[3] == '2')
+    return endWith("Boot Version is too old, Can't update.Please use v1.1 software to update.");
   const auto choice = host_.openFile(files::kOpenDialogFilter, kPackageFilterIndex);
-  if (!choice) {
-    abort();
-    return;
-  }
+  if (!choice)
+    return form::Outcome::cancelled(abort());
   const PackageReading reading = readPackage(choice->path, cipher_, key_);
-  if (!reading.package) {
-    endWith(reading.refusal);
-    return;
-  }
+  if (!reading.package)
+    return endWith(reading.refusal);
   BootPayload mask{};
-  if (!challenge(mask)) {
-    endWith("Error Update-01 please check connect.");
-    return;
-  }
+  if (!challenge(mask))
+    return endWith("Error Update-01 please check connect.");
   const HeaderCheck check = checkPackageHeader(
       *reading.package, bootIdentity, state_.servoName, state_.family,
       [this](const std::string& question) { return host_.confirm(question, kQuestionOffset); });
-  if (!check.accepted) {
-    endWith(check.refusal);
-    return;
-  }
-  if (!program(*reading.package, mask)) {
-    abort();
-    return;
-  }
+  if (!check.accepted)
+    return endWith(check.refusal);
+  if (!program(*reading.package, mask))
+    return form::Outcome::failed(abort());
   complete(adapterSwitched);
+  return form::Outcome::success();
 }
 
 // While no servo is known, an adapter of this kind goes to mode 0 for the update, and Read runs
@@ -105,7 +90,8 @@ bool FirmwareUpdate::switchAdapterForUpdate() {
       state_.adapter->productName().find(kModeSwitchingAdapter) == std::string::npos)
     return false;
   boot_.setAdapterMode(kAdapterModeForUpdate);
-  parameters_.read();
+  // Read runs as its button does, in service mode while Shift is held.
+  parameters_.read(host_.shiftHeld());
   return true;
 }
 
@@ -179,16 +165,19 @@ void FirmwareUpdate::complete(bool adapterSwitched) {
   form_.log.append("Success Update!");
 }
 
-void FirmwareUpdate::endWith(const std::string& line) {
+form::Outcome FirmwareUpdate::endWith(const std::string& line) {
   boot_.leave();
   form_.pollTimer.setEnabled(true);
-  if (!line.empty())
-    form_.log.append(line);
+  if (line.empty())
+    return form::Outcome::failed({});
+  return form::failWith(form_.log, line);
 }
 
-void FirmwareUpdate::abort() {
+form::Failure FirmwareUpdate::abort() {
   boot_.leave();
-  form_.log.append("Error Update,please check connect.");
+  constexpr const char* kAborted = "Error Update,please check connect.";
+  form_.log.append(kAborted);
+  return form::Failure::logged(kAborted);
 }
 
 }  // namespace servotune::firmware

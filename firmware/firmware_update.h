@@ -2,7 +2,8 @@
 
 // The "UPF" button: brings up the servo's boot loader, lets the user choose a firmware
 // package, checks it against the boot loader and the servo, erases and programs the servo's
-// flash record by record, and makes the boot loader leave. Every outcome is told in the log.
+// flash record by record, and makes the boot loader leave. Every outcome is told in the log and
+// returned.
 
 #include <span>
 
@@ -16,6 +17,7 @@
 #include "firmware/random_bytes.h"
 #include "form/host.h"
 #include "form/main_form.h"
+#include "form/outcome.h"
 #include "params/parameter_transfer.h"
 
 namespace servotune::firmware {
@@ -40,7 +42,7 @@ class FirmwareUpdate {
   };
   explicit FirmwareUpdate(const Parts& parts);
 
-  void run();
+  form::Outcome run();
 
  private:
   bool switchAdapterForUpdate();
@@ -51,9 +53,9 @@ class FirmwareUpdate {
   void showProgress(std::size_t line, std::size_t lines);
   void complete(bool adapterSwitched);
   // Leaves the boot loader and polls again; the line, if any, says why the update ended.
-  void endWith(const std::string& line);
+  form::Outcome endWith(const std::string& line);
   // After the servo may have been changed: leaves the boot loader, and polling stays off.
-  void abort();
+  form::Failure abort();
 
   device::ProgramState& state_;
   form::MainForm& form_;

@@ -123,7 +123,17 @@ void PageContainer::setActivePage(const TabSheet& page) {
   change(active_, &page);
 }
 
+Memo::Recording::Recording(Memo& log) : log_(log) {
+  log_.recordings_.push_back(this);
+}
+
+Memo::Recording::~Recording() {
+  std::erase(log_.recordings_, this);
+}
+
 void Memo::append(std::string line) {
+  for (Recording* recording : recordings_)
+    recording->lines_.push_back(line);
   lines_.push_back(std::move(line));
   lastChange_ = Change::Append;
   notify();
@@ -136,6 +146,12 @@ void Memo::replaceLast(std::string line) {
   }
   if (lines_.back() == line)
     return;
+  for (Recording* recording : recordings_) {
+    if (recording->lines_.empty())
+      recording->lines_.push_back(line);
+    else
+      recording->lines_.back() = line;
+  }
   lines_.back() = std::move(line);
   lastChange_ = Change::ReplaceLast;
   notify();

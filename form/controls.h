@@ -162,6 +162,23 @@ class PageContainer : public Control {
 class Memo : public Control {
  public:
   enum class Change { Append, ReplaceLast, Clear };
+
+  // Keeps a copy of every line the log takes while it lives, a replaced last line replacing its
+  // copy: what one operation logged, for the outcome it returns. Recordings may nest.
+  class Recording {
+   public:
+    explicit Recording(Memo& log);
+    ~Recording();
+    Recording(const Recording&) = delete;
+    Recording& operator=(const Recording&) = delete;
+    const std::vector<std::string>& lines() const { return lines_; }
+
+   private:
+    friend class Memo;
+    Memo& log_;
+    std::vector<std::string> lines_;
+  };
+
   using Control::Control;
   const std::vector<std::string>& lines() const { return lines_; }
   Change lastChange() const { return lastChange_; }
@@ -173,6 +190,7 @@ class Memo : public Control {
  private:
   std::vector<std::string> lines_;
   Change lastChange_ = Change::Clear;
+  std::vector<Recording*> recordings_;
 };
 
 // How far a long operation has come, in percent.

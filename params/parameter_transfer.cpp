@@ -14,61 +14,74 @@ namespace servotune::params {
 using device::ServoFamily;
 
 namespace {
+
+using form::failWith;
+using form::Outcome;
+
 constexpr const char* kReadSuccess = "Success read parameter!";
+constexpr const char* kReadRefused = "Error 01:Please check connect of module!";
+constexpr const char* kNoFamily = "Error 02:Please check connect of module!";
+constexpr const char* kReadFailed = "Error 03:Can't read parameter!";
+constexpr const char* kServiceRead = "High Level Read Mode!";
+constexpr const char* kWriteRefused = "Error 05:Please check connect or module";
+constexpr const char* kReadBeforeWriteFailed = "Error 04:Can't read parameter!";
+constexpr const char* kWriteFailed = "Error 06:Can't write parameter!";
+constexpr const char* kServiceWrite = "High Level Write Mode!";
+constexpr const char* kImageRefused = "Error 506:Can't write parameter!";
+constexpr const char* kImageWriteFailed = "Error 507:Can't write parameter!";
+constexpr const char* kWriteSuccess = "Success write parameter!";
+constexpr const char* kDefaultDone = "Success to default!";
+constexpr const char* kDefaultFailed = "Error! Can't set default!";
+
 }  // namespace
 
-void ParameterTransfer::read() {
-  if (!state_.adapterConnected || state_.busy) {
-    form_.log.append("Error 01:Please check connect of module!");
-    return;
-  }
-  const bool shift = host_.shiftHeld();
+Outcome ParameterTransfer::read(bool serviceMode) {
+  if (!state_.adapterConnected || state_.busy)
+    return failWith(form_.log, kReadRefused);
   // Only the poll recognises a legacy servo; Read takes its word for it.
-  if (state_.family == ServoFamily::Legacy) {
-    readLegacy(shift);
-    return;
-  }
+  if (state_.family == ServoFamily::Legacy)
+    return readLegacy(serviceMode);
   if (!identify())
-    return;
+    return Outcome::failed(form::Failure::logged(kNoFamily));
   clock_.sleepMs(device::kChunkPauseMs);
   std::array<std::uint8_t, type3::kBlockBytes> block{};
   if (!transport_.readMemory(device::kCmdMemoryRead, type3::kBlockAddress, block.size(),
-                             block.data())) {
-    form_.log.append("Error 03:Can't read parameter!");
-    return;
-  }
+                             block.data()))
+    return failWith(form_.log, kReadFailed);
   if (state_.family == ServoFamily::Type3) {
     showServoInformation(block.data());
     codec_.decodeType3(block.data());
     form_.log.append(kReadSuccess);
-    if (shift)
-      exportImage(block);
-  } else if (state_.family == ServoFamily::Type4) {
+    return readDone(serviceMode, block);
+  }
+  if (state_.family == ServoFamily::Type4) {
     state_.servoName = device::servoNameFrom(block.data() + device::kBlockNameOffset);
     state_.productionDateOk = false;
     codec_.decodeType4(block.data());
     form_.log.append(kReadSuccess);
   }
+  // A type-4 servo has no service image, and the block of a type-2 servo is not shown.
+  return serviceMode ? Outcome::failed({}) : Outcome::success();
 }
 
-void ParameterTransfer::readLegacy(bool shift) {
+Outcome ParameterTransfer::readLegacy(bool serviceMode) {
   std::array<std::uint8_t, legacy::kBlockBytes> block{};
   if (!transport_.readMemory(device::kCmdMemoryRead, legacy::kBlockAddress, block.size(),
-                             block.data())) {
-    form_.log.append("Error 03:Can't read parameter!");
-    return;
-  }
+                             block.data()))
+    return failWith(form_.log, kReadFailed);
   codec_.decodeLegacy(block.data());
   form_.log.append(kReadSuccess);
   // The image holds what Write frames: the block without its last byte.
-  if (shift)
-    exportImage(std::span(block).first(legacy::kFramedBlockBytes));
+  return readDone(serviceMode, std::span(block).first(legacy::kFramedBlockBytes));
 }
 
-void ParameterTransfer::exportImage(std::span<const std::uint8_t> values) {
-  form_.log.append("High Level Read Mode!");
-  if (serviceImage.exportValues)
-    serviceImage.exportValues(values);
+Outcome ParameterTransfer::readDone(bool serviceMode, std::span<const std::uint8_t> imageValues) {
+  if (!serviceMode)
+    return Outcome::success();
+  form_.log.append(kServiceRead);
+  if (!serviceImage.exportValues)
+    return Outcome::failed({});
+  return serviceImage.exportValues(imageValues) ? Outcome::success() : Outcome::cancelled();
 }
 
 // The reply bytes decide, whether or not the transaction went through: a failed one leaves
@@ -84,7 +97,7 @@ bool ParameterTransfer::identify() {
   } else if (reply[0] == device::kFamilyCodeType4) {
     state_.family = ServoFamily::Type4;
   } else {
-    form_.log.append("Error 02:Please check connect of module!");
+    form_.log.append(kNoFamily);
     state_.family = ServoFamily::None;
     state_.servoName.clear();
     device::resetServoInformation(form_);
@@ -99,21 +112,20 @@ void ParameterTransfer::showServoInformation(const std::uint8_t* block) {
   poll_.recordProductionDate(block);
 }
 
-void ParameterTransfer::write() {
-  if (!state_.adapterConnected || state_.family == ServoFamily::None || state_.busy) {
-    form_.log.append("Error 05:Please check connect or module");
-    return;
-  }
-  if (host_.shiftHeld()) {
-    writeImage();
-    return;
-  }
+bool ParameterTransfer::writable() const {
+  return state_.adapterConnected && state_.family != ServoFamily::None && !state_.busy;
+}
+
+Outcome ParameterTransfer::write() {
+  if (!writable())
+    return failWith(form_.log, kWriteRefused);
   std::array<std::uint8_t, type3::kBlockBytes> servoBlock{};
-  if (!planWrite(servoBlock, state_.workingBlock)) {
-    form_.log.append("Error 04:Can't read parameter!");
-    return;
-  }
-  form_.log.append(writeBack() ? "Success write parameter!" : "Error 06:Can't write parameter!");
+  if (!planWrite(servoBlock, state_.workingBlock))
+    return failWith(form_.log, kReadBeforeWriteFailed);
+  if (!writeBack())
+    return failWith(form_.log, kWriteFailed);
+  form_.log.append(kWriteSuccess);
+  return Outcome::success();
 }
 
 bool ParameterTransfer::readBlock(std::span<std::uint8_t> block) {
@@ -133,13 +145,16 @@ bool ParameterTransfer::planWrite(std::span<std::uint8_t> servoBlock,
 }
 
 // The image's values go out as they are, without reading the servo or asking the editor.
-void ParameterTransfer::writeImage() {
-  form_.log.append("High Level Write Mode!");
-  if (!serviceImage.importInto || !serviceImage.importInto(state_.workingBlock)) {
-    form_.log.append("Error 506:Can't write parameter!");
-    return;
-  }
-  form_.log.append(writeBack() ? "Success write parameter!" : "Error 507:Can't write parameter!");
+Outcome ParameterTransfer::writeImage() {
+  if (!writable())
+    return failWith(form_.log, kWriteRefused);
+  form_.log.append(kServiceWrite);
+  if (!serviceImage.importInto || !serviceImage.importInto(state_.workingBlock))
+    return failWith(form_.log, kImageRefused);
+  if (!writeBack())
+    return failWith(form_.log, kImageWriteFailed);
+  form_.log.append(kWriteSuccess);
+  return Outcome::success();
 }
 
 // The legacy servo takes its block as a frame; the working block keeps the block itself, so a
@@ -155,13 +170,15 @@ bool ParameterTransfer::writeBack() {
                                 frame.data());
 }
 
-void ParameterTransfer::restoreDefaults() {
+Outcome ParameterTransfer::restoreDefaults() {
   if (!state_.adapterConnected || state_.busy)
-    return;
+    return Outcome::failed({});
   std::uint8_t reply = 0;
   transport_.readMemory(device::kCmdRestoreDefaults, 0, 1, &reply);
-  form_.log.append(reply == device::kRestoreDoneByte ? "Success to default!"
-                                                     : "Error! Can't set default!");
+  if (reply != device::kRestoreDoneByte)
+    return failWith(form_.log, kDefaultFailed);
+  form_.log.append(kDefaultDone);
+  return Outcome::success();
 }
 
 }  // namespace servotune::params

@@ -1,8 +1,9 @@
 #pragma once
 
 // The Read, Write and Default buttons: move a servo's parameter block between the servo and
-// the editor, or make the servo restore its factory parameters. With Shift held, Read also
-// exports the block as a service image and Write sends the values of one instead.
+// the editor, or make the servo restore its factory parameters. In service mode (Shift held),
+// Read also exports the block as a service image and Write sends the values of one instead.
+// Each logs what the Parts log and says how it ended.
 
 #include <cstdint>
 #include <functional>
@@ -12,8 +13,8 @@
 #include "device/program_state.h"
 #include "device/servo_poll.h"
 #include "device/transport.h"
-#include "form/host.h"
 #include "form/main_form.h"
+#include "form/outcome.h"
 #include "params/parameter_codec.h"
 
 namespace servotune::params {
@@ -24,7 +25,8 @@ constexpr std::uint16_t kIdentifyBytes = 4;
 // The service image, which lives with the files: Read hands it the values it obtained, Write
 // has it fill the start of the working block. Without them no image is made or taken.
 struct ServiceImageHooks {
-  std::function<void(std::span<const std::uint8_t> values)> exportValues;
+  // False when the user cancelled its dialog.
+  std::function<bool(std::span<const std::uint8_t> values)> exportValues;
   // False when cancelled or refused; the block is then unchanged.
   std::function<bool(std::span<std::uint8_t> block)> importInto;
 };
@@ -32,22 +34,25 @@ struct ServiceImageHooks {
 class ParameterTransfer {
  public:
   ParameterTransfer(device::ProgramState& state, device::Transport& transport, device::Clock& clock,
-                    form::MainForm& form, form::Host& host, device::ServoPoll& poll,
-                    ParameterCodec& codec)
+                    form::MainForm& form, device::ServoPoll& poll, ParameterCodec& codec)
       : state_(state),
         transport_(transport),
         clock_(clock),
         form_(form),
-        host_(host),
         poll_(poll),
         codec_(codec) {}
 
-  // Read: identifies the servo again (except a legacy servo) and shows its block.
-  void read();
+  // Read: identifies the servo again (except a legacy servo) and shows its block. In service
+  // mode it then exports the block as a service image, and succeeds once the image is saved; a
+  // type-4 or type-2 servo has none.
+  form::Outcome read(bool serviceMode = false);
   // Write: reads the servo's block, overlays the editor's fields and writes it back.
-  void write();
-  // Default: asks the servo to restore its factory parameters.
-  void restoreDefaults();
+  form::Outcome write();
+  // Write in service mode: sends the values of a service image as they are.
+  form::Outcome writeImage();
+  // Default: asks the servo to restore its factory parameters; refused without a word while no
+  // adapter is connected or the poll is busy.
+  form::Outcome restoreDefaults();
 
   // Reads the current family's block from the servo into the start of block, which holds
   // 95 bytes; the legacy servo's is 22 bytes. False when the read fails.
@@ -60,18 +65,17 @@ class ParameterTransfer {
   ServiceImageHooks serviceImage;
 
  private:
-  void readLegacy(bool shift);
+  form::Outcome readLegacy(bool serviceMode);
   bool identify();
   void showServoInformation(const std::uint8_t* block);
-  void exportImage(std::span<const std::uint8_t> values);
-  void writeImage();
+  form::Outcome readDone(bool serviceMode, std::span<const std::uint8_t> imageValues);
+  bool writable() const;
   bool writeBack();
 
   device::ProgramState& state_;
   device::Transport& transport_;
   device::Clock& clock_;
   form::MainForm& form_;
-  form::Host& host_;
   device::ServoPoll& poll_;
   ParameterCodec& codec_;
 };

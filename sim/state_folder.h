@@ -39,7 +39,8 @@ class StateFolder : public std::enable_shared_from_this<StateFolder> {
   // something other than a regular file, or a file that cannot be read.
   bool read(const std::string& name, std::size_t maxBytes,
             std::optional<std::vector<std::uint8_t>>& content, std::string& error) const;
-  // Makes the file hold bytes: a new file, written whole, then renamed over the old one.
+  // Makes the file hold bytes: a new file, written whole, then renamed over the old one with the
+  // old one's permission bits, and the folder synced.
   bool replace(const std::string& name, std::span<const std::uint8_t> bytes,
                std::string& error) const;
   // Writes bytes at offset into the existing file with one write.

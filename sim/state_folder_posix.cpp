@@ -78,6 +78,16 @@ bool writeAll(int descriptor, std::span<const std::uint8_t> bytes) {
   return true;
 }
 
+// Gives file the permission bits of the regular file that name in folder is, if any: the file
+// it replaces keeps them. A new file keeps those it was created with.
+bool keepMode(int folder, const std::string& name, int file) {
+  struct stat status {};
+  if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(status.st_mode))
+    return true;
+  return ::fchmod(file, status.st_mode & 07777) == 0;
+}
+
 }  // namespace
 
 StateFolder::StateFolder(int descriptor, fs::path path, std::shared_ptr<const StateFolder> parent)
@@ -204,12 +214,16 @@ bool StateFolder::replace(const std::string& name, std::span<const std::uint8_t>
     error = failure("Cannot write", name, errno);
     return false;
   }
-  if (!writeAll(file.get(), bytes) || ::fsync(file.get()) != 0 ||
+  if (!writeAll(file.get(), bytes) || !keepMode(descriptor_, name, file.get()) ||
+      ::fsync(file.get()) != 0 ||
       ::renameat(descriptor_, temporary.c_str(), descriptor_, name.c_str()) != 0) {
     error = failure("Cannot write", name, errno);
     ::unlinkat(descriptor_, temporary.c_str(), 0);
     return false;
   }
+  // The rename is on disk only once the folder is: without this a power cut could bring back the
+  // old file. The file is in place already, so a failure here refuses nothing.
+  ::fsync(descriptor_);
   return true;
 }
 
