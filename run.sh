@@ -11,11 +11,13 @@ program="$build_dir/app/servotune"
 # arguments it used.
 stamp="$build_dir/.run-stamp"
 
+# Files only: a folder's time changes whenever an entry in it comes or goes (build-deb/, say),
+# which the build does not read. Hidden ones (.git, an editor's swap files) are not read either.
 needs_build() {
   [ -x "$program" ] && [ -f "$stamp" ] || return 0
   [ "$(cat "$stamp")" = "${SERVOTUNE_CMAKE_ARGS:-}" ] || return 0
-  [ -n "$(find . -path ./.git -prune -o -path './build*' -prune -o -path "./$build_dir" -prune \
-    -o -newer "$stamp" -print -quit)" ]
+  [ -n "$(find . -path '*/.*' -prune -o -path './build*' -prune -o -path "./$build_dir" -prune \
+    -o -type f -newer "$stamp" -print -quit)" ]
 }
 
 if needs_build; then

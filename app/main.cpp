@@ -94,7 +94,8 @@ int run(QApplication& application, const Options& options) {
 // The command line is read before Qt starts, so that --help, --version and a usage error
 // need no display.
 int runProgram(int argc, char** argv) {
-  CLI::App cli{"servotune: configure programmable RC servos through the USB adapter"};
+  // Named, so that the usage line names the program rather than the path it was started by.
+  CLI::App cli{"servotune: configure programmable RC servos through the USB adapter", "servotune"};
   cli.set_version_flag("--version", std::string("servotune ") + SERVOTUNE_VERSION);
   Options options;
   core::addSimulatorOptions(cli, options, "Options");

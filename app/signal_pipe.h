@@ -1,9 +1,9 @@
 #pragma once
 
-// The stop signals of the window's program: SIGINT, SIGTERM and SIGHUP are written by their
-// handler to a pipe, and reach the window's event loop from there as a request to end; SIGPIPE
-// is ignored. Handlers, not a blocked signal mask, so that a program started from the window
-// (the browser) gets the signals as usual.
+// The stop signals of the window's program: SIGINT, SIGQUIT, SIGTERM and SIGHUP are written by
+// their handler to a pipe, and reach the window's event loop from there as a request to end;
+// SIGPIPE is ignored. Handlers, not a blocked signal mask, so that a program started from the
+// window (the browser) gets the signals as usual.
 
 #include <functional>
 #include <memory>

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "cli/stop_signals.h"
 #include "cli/terminal_text.h"
 
 namespace servotune::cli {
@@ -18,11 +19,15 @@ std::optional<form::FileChoice> take(std::optional<form::FileChoice>& answer) {
 }
 
 // The question goes to the terminal itself, not to a standard output that may be redirected
-// to a file, where the user would never see what the program waits for.
+// to a file, where the user would never see what the program waits for. Ctrl-C answers No.
 bool askOnTheTerminal(const std::string& question) {
   std::ofstream terminal("/dev/tty");
   std::ostream& asked = terminal.is_open() ? terminal : std::cerr;
   asked << question << " [y/N] " << std::flush;
+  if (!waitForInputUnlessStopped()) {
+    asked << "no" << std::endl;
+    return false;
+  }
   std::string answer;
   std::getline(std::cin, answer);
   return answer == "y" || answer == "Y" || answer == "yes";

@@ -15,7 +15,8 @@ constexpr const char* kProgram = "servotune-cli";
 
 int run(int argc, char** argv) {
   using namespace servotune::cli;
-  CLI::App app{"servotune-cli: configure programmable RC servos through the USB adapter"};
+  // Named, so that the usage lines name the program rather than the path it was started by.
+  CLI::App app{"servotune-cli: configure programmable RC servos through the USB adapter", kProgram};
   app.set_version_flag("--version", std::string(kProgram) + " " + SERVOTUNE_VERSION);
   GlobalOptions options;
   addGlobalOptions(app, options);

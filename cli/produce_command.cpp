@@ -1,7 +1,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <ctime>
 #include <iostream>
 #include <memory>
@@ -56,7 +55,6 @@ int produce(const GlobalOptions& options, const ProduceOptions& produce) {
   // Ctrl-C, SIGTERM and a closed terminal end the run once the unit in hand is done, and so
   // does a reader of the unit lines that has gone away.
   requestStopOnSignal();
-  std::signal(SIGPIPE, SIG_IGN);
   ProductionRun run(session.core(), session.host(), profile, produce.verify, log ? &*log : nullptr,
                     std::cout);
   const ProductionBench bench{[&] { session.waitForEvents(form::kPollIntervalMs); },

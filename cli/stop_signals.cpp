@@ -1,10 +1,13 @@
 #include "cli/stop_signals.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <string_view>
@@ -23,6 +26,10 @@ constexpr std::string_view kFinishingFirst =
 std::atomic<bool> onlyRequestStop{false};
 std::atomic<bool> stopSignalled{false};
 std::atomic<bool> interruptTold{false};
+// Whether a question waits for its answer; it says itself what a stop signal does to it.
+std::atomic<bool> questionWaits{false};
+// A byte comes through this pipe for each stop signal held, to wake a waiting question.
+int heldNotice[2] = {-1, -1};
 
 sigset_t stopSignalSet() {
   sigset_t signals;
@@ -66,7 +73,9 @@ void takeStopSignal(int signal) {
   }
   if (!core::holdStopSignal(signal))
     endWithSignal(signal);
-  if (signal == SIGINT)
+  const char notice = 1;
+  [[maybe_unused]] const ssize_t written = ::write(heldNotice[1], &notice, 1);
+  if ((signal == SIGINT || signal == SIGQUIT) && !questionWaits.load())
     tellInterruptHeld();
 }
 
@@ -75,6 +84,11 @@ void takeStopSignal(int signal) {
 void watchStopSignals() {
   const sigset_t signals = stopSignalSet();
   ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  if (::pipe2(heldNotice, O_CLOEXEC | O_NONBLOCK) != 0)
+    heldNotice[0] = heldNotice[1] = -1;
+  // A reader that goes away is no stop: what can no longer be written is dropped, the command
+  // does its work, and the lost output makes its exit status 1 (finishStandardOutput).
+  core::setSignalAction(SIGPIPE, SIG_IGN);
   core::setHeldSignalRelease(releaseHeldSignal);
   std::thread([signals] {
     for (;;) {
@@ -91,6 +105,15 @@ void requestStopOnSignal() {
 
 bool stopRequested() {
   return stopSignalled.load();
+}
+
+bool waitForInputUnlessStopped() {
+  questionWaits.store(true);
+  pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {heldNotice[0], POLLIN, 0}};
+  while (::poll(watched, 2, -1) < 0 && errno == EINTR) {
+  }
+  questionWaits.store(false);
+  return watched[1].revents == 0;
 }
 
 }  // namespace servotune::cli

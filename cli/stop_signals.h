@@ -1,19 +1,30 @@
 #pragma once
 
-// The command line's stop signals: SIGINT (Ctrl-C), SIGTERM and SIGHUP (a closed terminal).
+// The command line's stop signals: SIGINT (Ctrl-C), SIGQUIT (Ctrl-\), SIGTERM and SIGHUP (a
+// closed terminal).
 // Every thread blocks them and one thread takes them, so that none ever cuts an exchange with
 // the adapter short. Outside an operation that changes the servo, a stop signal ends the
 // program at once, as it would have. During one it is held (a first Ctrl-C on a terminal says
-// so); the operation ends as it would have, then the program ends as the signal would have.
+// so, as a first Ctrl-\ does); the operation ends as it would have, then the program ends as the
+// signal would have.
 
 namespace servotune::cli {
 
-// Call first in main(), before any other thread starts.
+// SIGPIPE is ignored for the program's whole life, so that a closed output fails the command's
+// writes, as a full disk does, instead of ending it. Call first in main(), before any other
+// thread starts.
 void watchStopSignals();
 
 // From now on a stop signal only asks the program to stop, once what it does now is done: the
 // production run asks stopRequested() between units.
 void requestStopOnSignal();
 bool stopRequested();
+
+// Waits until standard input has something to read (on a terminal: a whole line) and returns
+// true, or until a stop signal has come while a change to the servo runs and returns false. A
+// question to the user waits so: nothing has been changed while it waits, so Ctrl-C answers it
+// at once instead of being held until the user types an answer. The signal is still held: the
+// program ends as it would once the operation has ended.
+bool waitForInputUnlessStopped();
 
 }  // namespace servotune::cli

@@ -75,7 +75,7 @@ PackageParse parsePackage(std::string_view text) {
   package.header = lines.next().value_or("");
   const auto identity = twoBytes(package.header, kHeaderIdentityIndex);
   if (!identity)
-    return {std::nullopt, 0};
+    return {std::nullopt, 1};
   package.bootIdentity = *identity;
   package.modelTag = withoutSpaces(
       package.header.substr(std::min(package.header.size(), kModelTagIndex), kModelTagChars));
@@ -87,11 +87,11 @@ PackageParse parsePackage(std::string_view text) {
     if (isEraseDirective(*line)) {
       step.erase = twoBytes(*line, kEraseBytesIndex);
       if (!step.erase)
-        return {std::nullopt, j};
+        return {std::nullopt, j + 1};
     }
     if (isDataRecord(*line)) {
       if (!readRecordPairs(*line, package.recordBytes))
-        return {std::nullopt, j};
+        return {std::nullopt, j + 1};
       step.recordPairs = static_cast<std::uint8_t>(package.recordBytes.size() - step.recordStart);
     }
     if (step.erase || step.recordPairs > 0)

@@ -45,7 +45,9 @@ struct Package {
 
 struct PackageParse {
   std::optional<Package> package;
-  std::size_t badLine = 0;  // the first line that cannot be used whole, when there is no package
+  // The first line that cannot be used whole, when there is no package, counting from 1 (the
+  // header is line 1) as editors and pack's messages do.
+  std::size_t badLine = 0;
 };
 
 bool isEraseDirective(std::string_view line);

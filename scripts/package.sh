@@ -21,6 +21,14 @@ lintian -EvIL +pedantic --fail-on error,warning "$deb"
 contents=$(mktemp -d)
 trap 'rm -rf "$contents"' EXIT
 dpkg-deb -x "$deb" "$contents"
+# The programs look for libraries only where the system keeps them, never beside themselves or
+# in the current folder.
+for program in "$contents"/usr/bin/*; do
+  if readelf -d "$program" | grep -E '\((RUNPATH|RPATH)\)' >&2; then
+    echo "$program carries a library search path of its own" >&2
+    exit 1
+  fi
+done
 # No network here: the validator would report the homepage and screenshot as unreachable.
 appstreamcli validate --pedantic --no-net "$contents"/usr/share/metainfo/*.metainfo.xml
 desktop-file-validate "$contents"/usr/share/applications/*.desktop

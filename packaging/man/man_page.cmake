@@ -55,7 +55,7 @@ if(SERVOTUNE_MAN_COMMANDS)
   endforeach()
   set(commands_include "${SERVOTUNE_MAN_WORKDIR}/${program}-commands.h2m")
   run_or_fail("${SERVOTUNE_MAN_COMMANDS}"
-              COMMAND "${SERVOTUNE_MAN_COMMANDS}" "${SERVOTUNE_MAN_PROGRAM}" ${helps}
+              COMMAND "${SERVOTUNE_MAN_COMMANDS}" "${program}" ${helps}
               OUTPUT_FILE "${commands_include}")
   list(APPEND includes --include "${commands_include}")
 endif()

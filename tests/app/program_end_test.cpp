@@ -45,8 +45,8 @@ struct EndRig : WindowRig {
 };
 
 TEST(ProgramEnd, AStopSignalAtRestClosesTheWindowAsExitDoesAndEndsWithItsStatus) {
-  for (const auto& [signal, status] :
-       {std::pair(SIGINT, 130), std::pair(SIGTERM, 143), std::pair(SIGHUP, 129)}) {
+  for (const auto& [signal, status] : {std::pair(SIGINT, 130), std::pair(SIGQUIT, 131),
+                                       std::pair(SIGTERM, 143), std::pair(SIGHUP, 129)}) {
     SCOPED_TRACE(signal);
     EndRig rig;
     rig.window->show();
@@ -115,17 +115,19 @@ TEST(SignalPipe, BringsTheStopSignalsToTheEventLoopAndIgnoresABrokenPipe) {
     const SignalPipe pipe([&taken](int signal) { taken.push_back(signal); });
     ::raise(SIGHUP);
     ::raise(SIGPIPE);
+    ::raise(SIGQUIT);
     ::raise(SIGTERM);
     QApplication::processEvents();
   }
-  EXPECT_EQ(taken, (std::vector<int>{SIGHUP, SIGTERM}));
+  EXPECT_EQ(taken, (std::vector<int>{SIGHUP, SIGQUIT, SIGTERM}));
   struct sigaction now {};
   ::sigaction(SIGTERM, nullptr, &now);
   EXPECT_EQ(now.sa_handler, SIG_DFL) << "the signal acts as before once the pipe is gone";
 }
 
 TEST(ProgramEnd, TheWindowsProgramEndsWithTheSignalsStatus) {
-  for (const auto& [signal, status] : {std::pair(SIGINT, 130), std::pair(SIGTERM, 143)}) {
+  for (const auto& [signal, status] :
+       {std::pair(SIGINT, 130), std::pair(SIGQUIT, 131), std::pair(SIGTERM, 143)}) {
     SCOPED_TRACE(signal);
     testing::ProcessRun run;
     run.arguments = {"--simulate", "type3", "--report-first-frame"};

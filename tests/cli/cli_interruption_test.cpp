@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ TEST(CliInterruption, AnUpdateStoppedHalfwayIsFinishedFirst) {
       {"a closed terminal", SIGHUP, false, ""},
       {"a broken pipe", 0, false, "servotune-cli: the output could not be written in full"},
       {"Ctrl-C on a terminal", SIGINT, true, "the servo is being changed; servotune-cli finishes"},
+      {"Ctrl-\\ on a terminal", SIGQUIT, true,
+       "the servo is being changed; servotune-cli finishes"},
   };
   TemporaryFolder folder;
   const Firmware firmware;
@@ -80,6 +83,52 @@ TEST(CliInterruption, AnUpdateStoppedHalfwayIsFinishedFirst) {
     }
     EXPECT_EQ(readBytes(folder / "servo" / "flash.bin"), firmware.programmed);
     EXPECT_FALSE(fs::exists(folder / "servo" / "firmware-gone"));
+  }
+}
+
+// A reader that left before anything was printed costs each command its output, not its work:
+// the command does what it was asked, then exits 1 and says the output was lost.
+TEST(CliInterruption, AReaderThatLeftCostsTheOutputNotTheWork) {
+  TemporaryFolder folder;
+  const Firmware firmware;
+  const std::vector<std::string> servo = {"--simulate", "type3", "--sim-state", "servo"};
+  const auto withServo = [&servo](std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), servo.begin(), servo.end());
+    return arguments;
+  };
+  ASSERT_EQ(runArguments(folder, withServo({"read", "-o", "p.svo"})).exitCode, 0);
+  ASSERT_EQ(
+      runArguments(folder, {"set", "p.svo", "--family", "type3", "travel=120", "-o", "new.svo"})
+          .exitCode,
+      0);
+  const std::string factoryBlock = readBytes(folder / "servo" / "params.bin");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::function<bool()> done;
+  };
+  const Case cases[] = {
+      {{"info"}, [] { return true; }},
+      {{"read", "-o", "read.svo"},
+       [&] { return readBytes(folder / "read.svo") == readBytes(folder / "p.svo"); }},
+      {{"write", "new.svo"},
+       [&] { return readBytes(folder / "servo" / "params.bin") != factoryBlock; }},
+      {firmware.flash(),
+       [&] { return readBytes(folder / "servo" / "flash.bin") == firmware.programmed; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    testing::ProcessRun run;
+    run.arguments = withServo(c.arguments);
+    run.outputReaderGone = true;
+
+    const auto result = runCli(folder, run);
+
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_NE(result.err.find("servotune-cli: the output could not be written in full"),
+              std::string::npos)
+        << result.err;
+    EXPECT_TRUE(c.done());
   }
 }
 

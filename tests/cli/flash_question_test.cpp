@@ -39,14 +39,15 @@ void writeHostilePackage(const fs::path& file) {
 }
 
 struct TerminalRun {
-  int exitCode = -1;
+  int exitCode = -1;     // -1 when a signal ended the program
+  int signal = 0;        // the signal that ended it
   std::string terminal;  // what the terminal showed
 };
 
 // Runs the command with a new terminal as its standard input and stderr and its stdout in
-// out.txt; answers the question once the terminal shows it.
+// out.txt; once the terminal shows the question, types keys there.
 TerminalRun runOnTerminal(const fs::path& folder, std::vector<std::string> words,
-                          const std::string& answer) {
+                          const std::string& keys) {
   std::string program = SERVOTUNE_CLI_PROGRAM;
   words.insert(words.begin(), program);
   std::vector<char*> argv;
@@ -76,31 +77,30 @@ TerminalRun runOnTerminal(const fs::path& folder, std::vector<std::string> words
     if (got <= 0)
       break;
     run.terminal.append(buffer, static_cast<std::size_t>(got));
-    if (!answered && run.terminal.find(kPrompt) != std::string::npos) {
-      const std::string line = answer + "\n";
-      answered = ::write(terminal, line.data(), line.size()) == static_cast<ssize_t>(line.size());
-    }
+    if (!answered && run.terminal.find(kPrompt) != std::string::npos)
+      answered = ::write(terminal, keys.data(), keys.size()) == static_cast<ssize_t>(keys.size());
   }
   ::close(terminal);
   int status = 0;
   ::waitpid(child, &status, 0);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   return run;
 }
 
 TEST(FlashQuestion, IsAskedOnTheTerminalWithTheModelTagMadeHarmless) {
   struct Case {
-    const char* answer;
+    const char* keys;
     int exitCode;
     const char* lastLine;
   };
-  for (const Case& c : {Case{"y", 0, "Success Update!"},
-                        Case{"n", 1, "Error 1032:Firmware upgrade is terminated."}}) {
-    SCOPED_TRACE(c.answer);
+  for (const Case& c : {Case{"y\n", 0, "Success Update!"},
+                        Case{"n\n", 1, "Error 1032:Firmware upgrade is terminated."}}) {
+    SCOPED_TRACE(c.keys);
     TemporaryFolder folder;
     writeHostilePackage(folder / "fw.sfw");
     const TerminalRun run =
-        runOnTerminal(folder.path(), {"--simulate", "type2", "flash", "fw.sfw"}, c.answer);
+        runOnTerminal(folder.path(), {"--simulate", "type2", "flash", "fw.sfw"}, c.keys);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.terminal;
     EXPECT_NE(run.terminal.find("module [ ?[2J ]"), std::string::npos) << run.terminal;
     EXPECT_NE(run.terminal.find(kPrompt), std::string::npos) << run.terminal;
@@ -109,6 +109,27 @@ TEST(FlashQuestion, IsAskedOnTheTerminalWithTheModelTagMadeHarmless) {
     EXPECT_EQ(out.find(kPrompt), std::string::npos) << out;
     EXPECT_NE(out.find(std::string(c.lastLine) + "\n"), std::string::npos) << out;
   }
+}
+
+// Nothing has been changed while the question waits: Ctrl-C answers No at once, the boot loader
+// is left as after No, and the program ends as Ctrl-C ends it.
+TEST(FlashQuestion, CtrlCAnswersNoAtOnce) {
+  TemporaryFolder folder;
+  writeHostilePackage(folder / "fw.sfw");
+  std::string factoryFlash(0x10000, '\0');
+  for (std::size_t at = 0; at < factoryFlash.size(); ++at)
+    factoryFlash[at] = static_cast<char>(at % 251);
+
+  const TerminalRun run = runOnTerminal(
+      folder.path(), {"--simulate", "type2", "--sim-state", "servo", "flash", "fw.sfw"}, "\x03");
+
+  EXPECT_EQ(run.signal, SIGINT) << run.terminal;
+  EXPECT_EQ(run.terminal.find("finishes that first"), std::string::npos) << run.terminal;
+  const std::string out = readBytes(folder / "out.txt");
+  EXPECT_EQ(out.substr(out.rfind('\n', out.size() - 2) + 1),
+            "Error 1032:Firmware upgrade is terminated.\n")
+      << out;
+  EXPECT_TRUE(readBytes(folder / "servo" / "flash.bin") == factoryFlash) << "nothing was erased";
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST_F(PackageReader, RefusesWhatCannotBeReadOrHoldsNoLine) {
 TEST_F(PackageReader, NamesTheFirstDamagedLine) {
   const PackageReading reading = read(package("#A50FST-3015\r\n$0000\r\n:0100000012EF\r\n"));
   EXPECT_FALSE(reading.package);
-  EXPECT_EQ(reading.refusal, "Error 1034:Firmware file is damaged (line 2).");
+  EXPECT_EQ(reading.refusal, "Error 1034:Firmware file is damaged (line 3).");
 }
 
 }  // namespace

@@ -67,24 +67,24 @@ TEST(Package, RefusesTheFirstLineTheUpdateCannotUseWhole) {
     std::vector<std::string> lines;
     std::size_t badLine;
   } cases[] = {
-      {"header identity not hex", {"#A5G0ST-3015", kRecord}, 0},
-      {"header too short for its identity", {"#A5"}, 0},
-      {"erase bytes not hex", {kHeader, "$00Z0"}, 1},
-      {"erase directive too short", {kHeader, kRecord, "$00"}, 2},
+      {"header identity not hex", {"#A5G0ST-3015", kRecord}, 1},
+      {"header too short for its identity", {"#A5"}, 1},
+      {"erase bytes not hex", {kHeader, "$00Z0"}, 2},
+      {"erase directive too short", {kHeader, kRecord, "$00"}, 3},
       {"record with a character that is no digit",
        {kHeader, ":10010000000102030405060708090A0B0C0D0E4G40"},
-       1},
-      {"record checksum wrong", {kHeader, ":10010000000102030405060708090A0B0C0D0E4641"}, 1},
+       2},
+      {"record checksum wrong", {kHeader, ":10010000000102030405060708090A0B0C0D0E4641"}, 2},
       {"record ends before its checksum",
        {kHeader, ":10010000000102030405060708090A0B0C0D0E46"},
-       1},
+       2},
       {"record longer than one payload carries",
        {kHeader, ":12" + std::string(6 + 36, '0') + "EE"},
-       1},
-      {"record beyond the payload area", {kHeader, ":00000000" + std::string(122, '0')}, 1},
-      {"record running past 0xFFFF", {kHeader, dataRecordLine(0xFFF8, kSixteenBytes)}, 1},
-      {"text after the checksum", {kHeader, kRecord + "  "}, 1},
-      {"first of two bad lines", {kHeader, kRecord, "$XX00", ":0100000012EE"}, 2},
+       2},
+      {"record beyond the payload area", {kHeader, ":00000000" + std::string(122, '0')}, 2},
+      {"record running past 0xFFFF", {kHeader, dataRecordLine(0xFFF8, kSixteenBytes)}, 2},
+      {"text after the checksum", {kHeader, kRecord + "  "}, 2},
+      {"first of two bad lines", {kHeader, kRecord, "$XX00", ":0100000012EE"}, 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -40,8 +40,8 @@ extern "C" void passOn(int signal) {
     ::kill(programPid, signal);
 }
 
-// A Ctrl-C reaches the program from the terminal itself; a SIGTERM or SIGHUP sent to us is
-// passed on. Either way we stay to take the bed down once the program has ended. Handlers, not
+// A Ctrl-C or Ctrl-\ reaches the program from the terminal itself; a SIGTERM or SIGHUP sent to us
+// is passed on. Either way we stay to take the bed down once the program has ended. Handlers, not
 // SIG_IGN: the program must not inherit an ignored signal.
 void passSignalsOn() {
   struct sigaction action {};
@@ -50,6 +50,7 @@ void passSignalsOn() {
   ::sigaction(SIGHUP, &action, nullptr);
   action.sa_handler = [](int) {};
   ::sigaction(SIGINT, &action, nullptr);
+  ::sigaction(SIGQUIT, &action, nullptr);
 }
 
 // The program's wait status.

@@ -25,7 +25,7 @@ TEST(RoffText, EscapesWhatRoffWouldReadAsMarkup) {
 // description column, a description carried over two lines, and a closing sentence.
 constexpr const char* kProduceHelp =
     "Write a parameter file to one servo after another\n"
-    "Usage: /build dir/servotune-cli produce [OPTIONS] PROFILE\n"
+    "Usage: servotune-cli produce [OPTIONS] PROFILE\n"
     "\n"
     "Positionals:\n"
     "  PROFILE TEXT REQUIRED       Parameter file to write (*.svo)\n"
@@ -41,7 +41,7 @@ constexpr const char* kProduceHelp =
     "Each unit prints one line.\n";
 
 TEST(CommandSection, TurnsACommandsHelpIntoASubsection) {
-  EXPECT_EQ(commandSection(kProduceHelp, "/build dir/servotune-cli"),
+  EXPECT_EQ(commandSection(kProduceHelp, "servotune-cli"),
             ".SS \"produce [OPTIONS] PROFILE\"\n"
             "Write a parameter file to one servo after another\n"
             ".PP\n"

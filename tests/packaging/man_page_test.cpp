@@ -116,6 +116,26 @@ TEST_F(ManPageTest, CliPageDocumentsEveryCommandWithItsOptions) {
   }
 }
 
+// The help names each program as the man pages do, whatever path it was started by (the tests
+// start it by its full path in the build folder).
+TEST(Usage, NamesTheProgramAndItsCommandNotThePath) {
+  struct Case {
+    const char* program;
+    std::vector<std::string> arguments;
+    const char* usage;
+  };
+  std::vector<Case> cases = {
+      {SERVOTUNE_CLI_PROGRAM, {"--help"}, "Usage: servotune-cli [OPTIONS] SUBCOMMAND\n"},
+      {SERVOTUNE_CLI_PROGRAM, {"info", "--help"}, "Usage: servotune-cli info [OPTIONS]\n"},
+  };
+  if (std::string(SERVOTUNE_APP_PROGRAM) != "")
+    cases.push_back({SERVOTUNE_APP_PROGRAM, {"--help"}, "Usage: servotune [OPTIONS]\n"});
+  for (const Case& c : cases) {
+    const std::string help = run(c.program, c.arguments).out;
+    EXPECT_NE(help.find(c.usage), std::string::npos) << help;
+  }
+}
+
 TEST_F(ManPageTest, GroffReadsEveryPageWithoutAWarning) {
   std::vector<Page> pages = {kCliPage};
   if (std::string(SERVOTUNE_APP_PROGRAM) != "")

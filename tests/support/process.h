@@ -30,6 +30,7 @@ struct ProcessRun {
   int interruptSignal = SIGINT;         // this signal
   // Once stdout or stderr holds this, the reading end of stdout is closed: a broken pipe.
   std::string closeOutputWhenItHas;
+  bool outputReaderGone = false;  // stdout is a pipe whose reader left before the program began
   // Once stdout or stderr holds this, action runs, given the process's id.
   std::string actWhenOutputHas;
   std::function<void(pid_t)> action;
@@ -68,6 +69,9 @@ struct ProcessResult {
     const rlimit limit{*run.fileSizeLimit, *run.fileSizeLimit};
     ::setrlimit(RLIMIT_FSIZE, &limit);
   }
+  // A program that a test ends with SIGQUIT leaves no core file behind.
+  const rlimit noCore{0, 0};
+  ::setrlimit(RLIMIT_CORE, &noCore);
   ::alarm(run.timeoutS);
   ::execv(program.c_str(), argv.data());
   ::_exit(127);
@@ -96,6 +100,8 @@ inline ProcessResult runProcess(const std::string& program, const ProcessRun& ru
   int errPipe[2];
   if (::pipe2(outPipe, O_CLOEXEC) != 0 || !openErrors(run, errPipe))
     return {};
+  if (run.outputReaderGone)
+    ::close(outPipe[0]);
   const pid_t child = ::fork();
   if (child == 0)
     execChild(program, run, argv, outPipe[1], errPipe[1]);
@@ -103,8 +109,9 @@ inline ProcessResult runProcess(const std::string& program, const ProcessRun& ru
   ::close(errPipe[1]);
 
   ProcessResult result;
-  std::pair<int, std::string*> streams[] = {{outPipe[0], &result.out}, {errPipe[0], &result.err}};
-  int open = 2;
+  std::pair<int, std::string*> streams[] = {{run.outputReaderGone ? -1 : outPipe[0], &result.out},
+                                            {errPipe[0], &result.err}};
+  int open = run.outputReaderGone ? 1 : 2;
   bool interrupted = false;
   bool acted = false;
   const auto outputHas = [&result](const std::string& text) {
