@@ -69,8 +69,7 @@ const char* kPageStyle =
     "QCheckBox::indicator:unchecked:disabled { border-color: #4a5560; }"
     "QCheckBox:disabled { color: #7a7a7a; }"
     "QGroupBox { color: white; border: 1px solid #5a6f88; border-radius: 4px; margin-top: 8px; }"
-    "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 2px; }";
-const char* kLevelEditStyle =
+    "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 2px; }"
     "QDoubleSpinBox { background: #2a2a2a; color: white; border: 1px solid #5a6f88; }"
     "QDoubleSpinBox:disabled { color: #7a7a7a; border-color: #444; }";
 
@@ -117,7 +116,6 @@ void checkBox(form::CheckBox& model, Crossing& crossing, QWidget* page, int left
 void levelEdit(form::SpinEdit& model, Crossing& crossing, QWidget* page, int left, int top) {
   auto* widget = place(new QDoubleSpinBox(page), model, left, top, kLevelEditWidth, kEditHeight);
   widget->setStyle(artworkIndicators());
-  widget->setStyleSheet(kLevelEditStyle);
   widget->setFont(arialFont(kEditorFontPixels));
   bindSpinEdit(model, widget, crossing);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <sstream>
 
 namespace servotune::params {
 
@@ -39,6 +40,12 @@ std::string ppmRangeText(int selector) {
   static constexpr std::array<const char*, 3> kRanges = {
       "PPM Range: 500~2500 us", "PPM Range: 900~2100 us", "PPM Range: 1100~1900 us"};
   return pick(kRanges, selector);
+}
+
+std::string numberText(double number) {
+  std::ostringstream text;
+  text << number;
+  return text.str();
 }
 
 }  // namespace servotune::params

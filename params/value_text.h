@@ -1,6 +1,7 @@
 #pragma once
 
-// The texts the editor's value labels show beside their track bars.
+// The texts the editor's value labels show beside their track bars, and the numbers of its
+// ranges.
 
 #include <string>
 
@@ -17,5 +18,8 @@ std::string ppmRangeText(int selector);
 // The fixed ranges of the two radio systems.
 constexpr const char* kFutabaPpmRangeText = "PPM Range: 450~1050 us";
 constexpr const char* kSanwaPpmRangeText = "PPM Range: 130~470 us";
+
+// A number as the C++ streams write it by default: "29", "10.5", "19.6".
+std::string numberText(double number);
 
 }  // namespace servotune::params

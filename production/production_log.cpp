@@ -1,8 +1,8 @@
-#include "cli/production_log.h"
+#include "production/production_log.h"
 
-#include "cli/terminal_text.h"
+#include "core/printable_text.h"
 
-namespace servotune::cli {
+namespace servotune::production {
 
 std::string localTimeText(std::time_t time) {
   std::tm local{};
@@ -32,9 +32,9 @@ std::string csvRow(const UnitRecord& record) {
   for (const std::string& field : record.differed)
     differed += (differed.empty() ? "" : ";") + field;
   // Text from the device has its control characters replaced, as on the terminal.
-  return csvField(record.time) + ',' + csvField(terminalText(record.servoName)) + ',' +
-         csvField(terminalText(record.manufactured)) + ',' +
-         csvField(terminalText(record.firmware)) + ',' + csvField(record.result) + ',' +
+  return csvField(record.time) + ',' + csvField(core::printableText(record.servoName)) + ',' +
+         csvField(core::printableText(record.manufactured)) + ',' +
+         csvField(core::printableText(record.firmware)) + ',' + csvField(record.result) + ',' +
          csvField(differed) + '\n';
 }
 
@@ -54,4 +54,4 @@ bool ProductionLog::append(const UnitRecord& record, std::string& error) {
   return false;
 }
 
-}  // namespace servotune::cli
+}  // namespace servotune::production

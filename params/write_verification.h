@@ -1,13 +1,14 @@
 #pragma once
 
-// Reads the servo's block back after a write and compares it with what the write sent.
+// After a write: the servo's block read back and compared with what the write sent.
 
 #include <string>
 #include <vector>
 
-#include "core/core.h"
+#include "device/program_state.h"
+#include "params/parameter_transfer.h"
 
-namespace servotune::cli {
+namespace servotune::params {
 
 struct Verification {
   bool readBack = false;
@@ -19,8 +20,6 @@ struct Verification {
 };
 
 // Right after a write that went through: the working block holds the bytes it sent.
-Verification verifyWrite(core::Core& core);
-// Verifies and tells the outcome: one line on stdout when it passed, the failure on stderr.
-bool verifyAndReport(core::Core& core);
+Verification verifyWrite(ParameterTransfer& parameters, const device::ProgramState& state);
 
-}  // namespace servotune::cli
+}  // namespace servotune::params

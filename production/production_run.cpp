@@ -1,15 +1,10 @@
-#include "cli/production_run.h"
+#include "production/production_run.h"
 
 #include <algorithm>
-#include <iostream>
 
-#include "cli/block_changes.h"
-#include "cli/terminal_text.h"
-#include "cli/write_verification.h"
 #include "device/adapter_link.h"
-#include "params/parameter_codec.h"
 
-namespace servotune::cli {
+namespace servotune::production {
 
 namespace {
 
@@ -34,30 +29,26 @@ std::string joined(const std::vector<std::string>& names, const char* separator)
 
 }  // namespace
 
-ProductionRun::ProductionRun(core::Core& core, CliHost& host, const Profile& profile, bool verify,
-                             ProductionLog* log, std::ostream& out)
-    : core_(core), host_(host), profile_(profile), verify_(verify), log_(log), out_(out) {}
+ProductionRun::ProductionRun(core::Core& core, const Profile& profile, bool verify,
+                             ProductionLog* log)
+    : core_(core), profile_(profile), verify_(verify), log_(log) {}
 
-int ProductionRun::run(const ProductionBench& bench) {
+ProductionSummary ProductionRun::run(const ProductionBench& bench) {
   const device::ProgramState& state = core_.state;
-  bool logged = true;
-  while (logged) {
+  for (;;) {
     // A unit whose information cannot be read must not show the one before it.
     device::resetServoInformation(core_.form);
     if (!tickUntil(bench, [&state] { return state.servoPresent; }))
       break;
     const UnitRecord record = produceUnit(bench);
-    printUnit(record);
-    std::string error;
-    logged = log_ == nullptr || log_->append(record, error);
-    if (!logged)
-      std::cerr << error << "; the production run stops.\n";
-    else if (!tickUntil(bench, [&state] { return !state.servoPresent && !state.busy; }))
+    if (bench.unitDone)
+      bench.unitDone(summary_.units, record);
+    if (log_ != nullptr && !log_->append(record, summary_.logError))
+      break;
+    if (!tickUntil(bench, [&state] { return !state.servoPresent && !state.busy; }))
       break;
   }
-  out_ << "Production run ended: " << units_ << (units_ == 1 ? " unit, " : " units, ")
-       << units_ - failed_ << " done, " << failed_ << " failed." << std::endl;
-  return failed_ == 0 && logged ? 0 : 1;
+  return summary_;
 }
 
 bool ProductionRun::tickUntil(const ProductionBench& bench,
@@ -72,7 +63,7 @@ bool ProductionRun::tickUntil(const ProductionBench& bench,
 }
 
 UnitRecord ProductionRun::produceUnit(const ProductionBench& bench) {
-  ++units_;
+  ++summary_.units;
   form::MainForm& form = core_.form;
   const form::InformationLabels labels =
       form.informationLabels(form.parameterPages.activePage() == &form.reducedPage);
@@ -88,7 +79,7 @@ UnitRecord ProductionRun::produceUnit(const ProductionBench& bench) {
     record.result = writeProfile(record);
   }
   if (record.result != kVerified && record.result != kWritten)
-    ++failed_;
+    ++summary_.failed;
   return record;
 }
 
@@ -99,15 +90,15 @@ std::string ProductionRun::writeProfile(UnitRecord& record) {
   std::copy(profile_.block.begin(), profile_.block.end(), core_.state.workingBlock.begin());
   core_.codec.decode(family, core_.state.workingBlock);
 
-  const std::optional<BlockChanges> changes = plannedWriteChanges(core_);
+  const std::optional<params::BlockChanges> changes = core_.plannedWriteChanges();
   if (!changes)
     return "read failed";
-  record.differed = changedNames(*changes);
+  record.differed = params::changedNames(*changes);
   if (!core_.write().succeeded())
     return "write failed";
   if (!verify_)
     return kWritten;
-  const Verification verification = verifyWrite(core_);
+  const params::Verification verification = core_.verifyWrite();
   if (!verification.readBack)
     return "verify failed: not read back";
   if (!verification.differing.empty())
@@ -115,13 +106,4 @@ std::string ProductionRun::writeProfile(UnitRecord& record) {
   return kVerified;
 }
 
-void ProductionRun::printUnit(const UnitRecord& record) {
-  out_ << "Unit " << units_ << ": " << terminalText(record.servoName) << ", made "
-       << terminalText(record.manufactured) << ", firmware " << terminalText(record.firmware)
-       << ": " << record.result;
-  if (!record.differed.empty())
-    out_ << "; differed in " << joined(record.differed, ", ");
-  out_ << std::endl;
-}
-
-}  // namespace servotune::cli
+}  // namespace servotune::production

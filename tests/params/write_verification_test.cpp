@@ -1,17 +1,17 @@
 // write --verify and import-image --verify: the block read back after a write, compared with
 // what the write sent.
 
-#include "cli/write_verification.h"
+#include "params/write_verification.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "cli/editor_values.h"
+#include "params/parameter_setting.h"
 #include "tests/support/rig.h"
 
-namespace servotune::cli {
+namespace servotune::params {
 namespace {
 
 using device::ServoFamily;
@@ -43,7 +43,7 @@ TEST(Verify, PassesWhenTheServoHoldsWhatWasWritten) {
     Rig rig;
     rig.attach(c.family);
     ASSERT_TRUE(writeSetting(rig, c));
-    const Verification verification = verifyWrite(rig.core);
+    const Verification verification = rig.core.verifyWrite();
     EXPECT_TRUE(verification.passed()) << verification.failure();
   }
 }
@@ -55,7 +55,7 @@ TEST(Verify, NamesTheFieldsOfAServoThatAcknowledgedButKeptItsOldValues) {
     rig.attach(c.family);
     rig.sim.adapter().injectFault(Fault::WriteNotStored);
     ASSERT_TRUE(writeSetting(rig, c)) << "the servo acknowledged the write";
-    const Verification verification = verifyWrite(rig.core);
+    const Verification verification = rig.core.verifyWrite();
     EXPECT_FALSE(verification.passed());
     EXPECT_EQ(verification.differing, c.differing);
     EXPECT_NE(verification.failure().find(c.differing.front()), std::string::npos);
@@ -67,7 +67,7 @@ TEST(Verify, FailsWhenTheBlockCannotBeReadBack) {
   rig.attach(ServoFamily::Type3);
   ASSERT_TRUE(writeSetting(rig, kCases[0]));
   rig.sim.adapter().injectFault(Fault::ReadFails, 1);
-  const Verification verification = verifyWrite(rig.core);
+  const Verification verification = rig.core.verifyWrite();
   EXPECT_FALSE(verification.passed());
   EXPECT_EQ(verification.failure(), "the servo's parameters could not be read back");
 }
@@ -78,13 +78,14 @@ TEST(Verify, NamesABytePastTheFieldsThatTheImagesSecondChunkFailedToStore) {
   const auto stored = rig.sim.adapter().servo->parameterBlock();
   std::copy(stored.begin(), stored.end(), rig.core.state.workingBlock.begin());
   rig.core.state.workingBlock[90] ^= 0xFF;
-  rig.core.parameters.serviceImage.importInto = [](std::span<std::uint8_t>) { return true; };
+  rig.core.parameters.serviceImage.importInto = [](std::span<std::uint8_t>,
+                                                   const form::GivenFile&) { return true; };
   rig.host.shift = true;
   rig.sim.adapter().injectFault(Fault::WriteNotStored, 1);
   rig.core.form.writeButton.click();
   ASSERT_EQ(rig.log().back(), "Success write parameter!");
-  EXPECT_EQ(verifyWrite(rig.core).differing, std::vector<std::string>{"byte 90"});
+  EXPECT_EQ(rig.core.verifyWrite().differing, std::vector<std::string>{"byte 90"});
 }
 
 }  // namespace
-}  // namespace servotune::cli
+}  // namespace servotune::params

@@ -11,7 +11,7 @@
 
 #include "fileio/appending_file.h"
 
-namespace servotune::cli {
+namespace servotune::production {
 
 struct UnitRecord {
   std::string time;  // ISO 8601, local time with its offset
@@ -51,4 +51,4 @@ class ProductionLog {
   fileio::AppendingFile file_;
 };
 
-}  // namespace servotune::cli
+}  // namespace servotune::production

@@ -2,21 +2,19 @@
 
 // The production run: one profile written to servo after servo. It waits for each servo
 // plugged into the adapter, refuses one of another family than the profile's, writes the
-// profile, verifies when asked, prints a line and appends a CSV row per unit, then waits for
+// profile, verifies when asked, tells each unit and appends a CSV row for it, then waits for
 // that servo to be taken out and the next one to come, until it is told to stop.
 
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <iosfwd>
 #include <string>
 
-#include "cli/cli_host.h"
-#include "cli/production_log.h"
 #include "core/core.h"
 #include "device/program_state.h"
+#include "production/production_log.h"
 
-namespace servotune::cli {
+namespace servotune::production {
 
 struct Profile {
   device::ServoFamily family = device::ServoFamily::None;
@@ -29,19 +27,27 @@ struct ProductionBench {
   std::function<void()> pause;  // between two poll ticks; hot-plug events are handled meanwhile
   std::function<bool()> stopRequested;
   std::function<std::string()> now;  // the time of a unit's row
+  // Told of each unit, numbered from 1, once it is done and before its row is appended.
+  std::function<void(int unit, const UnitRecord& record)> unitDone;
+};
+
+struct ProductionSummary {
+  int units = 0;
+  int failed = 0;        // another family, a failed write or verify
+  std::string logError;  // why a row could not be appended, which ended the run at once
+
+  bool succeeded() const { return failed == 0 && logError.empty(); }
 };
 
 class ProductionRun {
  public:
-  // The adapter is attached; log may be null (no CSV). Unit lines and the summary go to out.
-  ProductionRun(core::Core& core, CliHost& host, const Profile& profile, bool verify,
-                ProductionLog* log, std::ostream& out);
+  // The adapter is attached; log may be null (no CSV).
+  ProductionRun(core::Core& core, const Profile& profile, bool verify, ProductionLog* log);
 
-  // Runs until a stop is requested; returns 0 when no unit failed, else 1 (also when a row
-  // could not be appended, which ends the run at once).
-  int run(const ProductionBench& bench);
+  // Runs until a stop is requested, or a row cannot be appended.
+  ProductionSummary run(const ProductionBench& bench);
 
-  int units() const { return units_; }
+  int units() const { return summary_.units; }
 
  private:
   // Runs poll ticks, pausing between them, until the condition holds after a tick; false
@@ -49,16 +55,12 @@ class ProductionRun {
   bool tickUntil(const ProductionBench& bench, const std::function<bool()>& condition);
   UnitRecord produceUnit(const ProductionBench& bench);
   std::string writeProfile(UnitRecord& record);
-  void printUnit(const UnitRecord& record);
 
   core::Core& core_;
-  CliHost& host_;
   const Profile& profile_;
   bool verify_;
   ProductionLog* log_;
-  std::ostream& out_;
-  int units_ = 0;
-  int failed_ = 0;
+  ProductionSummary summary_;
 };
 
-}  // namespace servotune::cli
+}  // namespace servotune::production

@@ -1,8 +1,8 @@
-#include "cli/terminal_text.h"
+#include "core/printable_text.h"
 
 #include <cstdint>
 
-namespace servotune::cli {
+namespace servotune::core {
 
 namespace {
 
@@ -56,7 +56,7 @@ bool isControl(std::string_view sequence) {
 
 }  // namespace
 
-std::string terminalText(std::string_view text) {
+std::string printableText(std::string_view text) {
   std::string shown;
   shown.reserve(text.size());
   while (!text.empty()) {
@@ -71,4 +71,4 @@ std::string terminalText(std::string_view text) {
   return shown;
 }
 
-}  // namespace servotune::cli
+}  // namespace servotune::core

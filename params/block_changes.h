@@ -1,28 +1,23 @@
 #pragma once
 
-// How two parameter blocks of one family differ, in the keys that show and set use, and in
-// the bytes that no key shows.
+// How two parameter blocks of one family differ: in the keys that name the editor's values, and
+// in the bytes that no key shows. What a write would change, and what verify finds.
 
 #include <cstddef>
 #include <cstdint>
-#include <nlohmann/json.hpp>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "device/servo_family.h"
+#include "params/parameter_keys.h"
 
-namespace servotune::core {
-class Core;
-}
-
-namespace servotune::cli {
+namespace servotune::params {
 
 struct FieldChange {
   std::string key;
-  nlohmann::ordered_json before;
-  nlohmann::ordered_json after;
+  ParameterValue before;
+  ParameterValue after;
 };
 
 struct ByteChange {
@@ -42,17 +37,11 @@ struct BlockChanges {
 // its own. At most 95 bytes.
 BlockChanges compareBlocks(device::ServoFamily family, std::span<const std::uint8_t> before,
                            std::span<const std::uint8_t> after);
-
 // compareBlocks over the bytes that a write to a servo of this family sends.
 BlockChanges compareWrittenBytes(device::ServoFamily family, std::span<const std::uint8_t> before,
                                  std::span<const std::uint8_t> after);
-// What writing the editor's values would change on the identified servo; nothing when the
-// servo's block cannot be read.
-std::optional<BlockChanges> plannedWriteChanges(core::Core& core);
 
 // The keys that changed, then "byte N" for each other byte.
 std::vector<std::string> changedNames(const BlockChanges& changes);
-// One line per change: "travel: 180 -> 120", "byte 90: 0x00 -> 0x12".
-std::string changeLines(const BlockChanges& changes);
 
-}  // namespace servotune::cli
+}  // namespace servotune::params

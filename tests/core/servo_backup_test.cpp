@@ -1,16 +1,16 @@
 // flash --backup: the servo's raw parameters, and its service image where the family has one,
 // saved whole before an update; nothing written when the servo is unknown.
 
-#include "cli/servo_backup.h"
+#include "core/servo_backup.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "tests/cli/cli_rig.h"
 #include "tests/fileio/temporary_folder.h"
+#include "tests/support/rig.h"
 
-namespace servotune::cli {
+namespace servotune::core {
 namespace {
 
 using device::ServoFamily;
@@ -25,14 +25,14 @@ TEST(ServoBackup, SavesTheRawBlockAndTheServiceImageWhereTheFamilyHasOne) {
   for (const Case& c : {Case{ServoFamily::Type3, true}, Case{ServoFamily::Legacy, true},
                         Case{ServoFamily::Type4, false}}) {
     SCOPED_TRACE(device::familyName(c.family));
-    CliRig rig;
+    testing::Rig rig;
     rig.attach(c.family);
     // The last byte, which no field owns, goes into the backup as the servo holds it.
     const auto block = rig.sim.adapter().servo->parameterBlock();
     block.back() = 0x5A;
     TemporaryFolder folder;
 
-    ASSERT_TRUE(backUpServo(rig.core, rig.host, folder / "backup.svo"));
+    ASSERT_TRUE(backUpServo(rig.core, folder / "backup.svo"));
 
     EXPECT_EQ(readBytes(folder / "backup.svo"), std::string(block.begin(), block.end()));
     EXPECT_EQ(std::filesystem::exists(folder / "backup.svc"), c.image);
@@ -44,15 +44,15 @@ TEST(ServoBackup, SavesTheRawBlockAndTheServiceImageWhereTheFamilyHasOne) {
 
 TEST(ServoBackup, RefusesWithoutAServoOrAWritableFile) {
   TemporaryFolder folder;
-  CliRig empty;
+  testing::Rig empty;
   empty.attach(ServoFamily::Type3);
   empty.sim.adapter().servo.reset();
   empty.core.form.pollTimer.fire();
-  EXPECT_FALSE(backUpServo(empty.core, empty.host, folder / "backup.svo"));
+  EXPECT_FALSE(backUpServo(empty.core, folder / "backup.svo"));
 
-  CliRig rig;
+  testing::Rig rig;
   rig.attach(ServoFamily::Type3);
-  EXPECT_FALSE(backUpServo(rig.core, rig.host, folder / "missing" / "backup.svo"));
+  EXPECT_FALSE(backUpServo(rig.core, folder / "missing" / "backup.svo"));
   EXPECT_EQ(folder.entries(), 0u);
 }
 
@@ -64,4 +64,4 @@ TEST(ServoBackup, TheImageTakesTheNameWithSvc) {
 }
 
 }  // namespace
-}  // namespace servotune::cli
+}  // namespace servotune::core

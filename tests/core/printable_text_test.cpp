@@ -1,11 +1,11 @@
-#include "cli/terminal_text.h"
+#include "core/printable_text.h"
 
 #include <gtest/gtest.h>
 
-namespace servotune::cli {
+namespace servotune::core {
 namespace {
 
-TEST(TerminalText, ReplacesControlsAndBrokenBytesAndKeepsTheRest) {
+TEST(PrintableText, ReplacesControlsAndBrokenBytesAndKeepsTheRest) {
   struct Case {
     const char* name;
     std::string text;
@@ -31,8 +31,8 @@ TEST(TerminalText, ReplacesControlsAndBrokenBytesAndKeepsTheRest) {
        "Servo \xc3\xa9\xe2\x84\xa2\xf0\x9f\x98\x80"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(terminalText(c.text), c.shown) << c.name;
+    EXPECT_EQ(printableText(c.text), c.shown) << c.name;
 }
 
 }  // namespace
-}  // namespace servotune::cli
+}  // namespace servotune::core

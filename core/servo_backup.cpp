@@ -1,14 +1,12 @@
-#include "cli/servo_backup.h"
+#include "core/servo_backup.h"
 
 #include <array>
-#include <iostream>
 #include <span>
 
 #include "fileio/replacing_file.h"
-#include "files/service_image_format.h"
 #include "params/parameter_codec.h"
 
-namespace servotune::cli {
+namespace servotune::core {
 
 namespace {
 
@@ -18,9 +16,10 @@ bool hasServiceImage(device::ServoFamily family) {
   return family == device::ServoFamily::Type3 || family == device::ServoFamily::Legacy;
 }
 
-bool refuse(const std::string& why) {
-  std::cerr << "Cannot back up the servo: " << why << "; nothing was flashed.\n";
-  return false;
+void tell(const std::function<void(BackedUp, const std::filesystem::path&)>& saved, BackedUp file,
+          const std::filesystem::path& path) {
+  if (saved)
+    saved(file, path);
 }
 
 }  // namespace
@@ -35,26 +34,26 @@ std::string backupPathProblem(const std::string& parameterFile) {
   return {};
 }
 
-bool backUpServo(core::Core& core, CliHost& host, const std::filesystem::path& parameterFile) {
+Backup backUpServo(Core& core, const std::filesystem::path& parameterFile,
+                   const std::function<void(BackedUp, const std::filesystem::path&)>& saved) {
   const device::ServoFamily family = core.state.family;
   if (family == device::ServoFamily::None)
-    return refuse("no servo is identified in the adapter");
+    return {"no servo is identified in the adapter"};
   std::array<std::uint8_t, device::kParameterBlockSize> block{};
   if (!core.parameters.readBlock(block))
-    return refuse("its parameters cannot be read");
+    return {"its parameters cannot be read"};
   std::string error;
   if (!fileio::replaceFile(parameterFile, std::span(block).first(params::blockBytes(family)),
                            error))
-    return refuse("cannot write " + parameterFile.string() + ": " + error);
-  std::cout << "Backed up the servo's parameters to " << parameterFile.string() << ".\n";
+    return {"cannot write " + parameterFile.string() + ": " + error};
+  tell(saved, BackedUp::Parameters, parameterFile);
   if (!hasServiceImage(family))
-    return true;
+    return {};
   const std::filesystem::path image = backupImagePath(parameterFile);
-  host.nextSave = form::FileChoice{image.string(), files::kImageSaveFilterIndex};
-  if (!core.exportImage().succeeded())
-    return refuse("its service image could not be saved to " + image.string());
-  std::cout << "Backed up its service image to " << image.string() << ".\n";
-  return true;
+  if (!core.exportImage(image.string()).succeeded())
+    return {"its service image could not be saved to " + image.string()};
+  tell(saved, BackedUp::ServiceImage, image);
+  return {};
 }
 
-}  // namespace servotune::cli
+}  // namespace servotune::core
