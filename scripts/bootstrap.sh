@@ -8,10 +8,15 @@
 # SERVOTUNE_PACKAGING=1 builds what the Debian package holds instead: into build-deb/, the
 # programs only, with the compiler and linker flags of dpkg-buildflags (hardening included), and
 # installs the package's checkers (lintian, appstream) too. scripts/package.sh uses it.
+#
+# SERVOTUNE_WINDOWS=1 cross-builds for Windows instead: into build-windows/, with mingw-w64 and
+# hidapi's Windows backend from Debian's hidapi source package, and installs mingw-w64 and wine
+# too (some 700 MB, which the Linux build does without). scripts/windows.sh uses it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packaging=${SERVOTUNE_PACKAGING:-}
+windows=${SERVOTUNE_WINDOWS:-}
 packages=(
   cmake g++ pkg-config make
   qt6-base-dev qt6-svg-dev qt6-base-dev-tools
@@ -25,6 +30,9 @@ packages=(
 )
 if [ -n "$packaging" ]; then
   packages+=(lintian appstream desktop-file-utils)
+fi
+if [ -n "$windows" ]; then
+  packages+=(g++-mingw-w64-x86-64-posix wine wine64)
 fi
 
 missing=()
@@ -52,6 +60,15 @@ if [ -n "$packaging" ]; then
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
     -DSERVOTUNE_BUILD_TESTS=OFF -DSERVOTUNE_BUILD_BENCH=OFF
+  )
+fi
+if [ -n "$windows" ]; then
+  build_dir=${SERVOTUNE_BUILD_DIR:-build-windows}
+  hidapi_source=$(scripts/hidapi-source.sh "$build_dir/hidapi")
+  configure=(
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+    -DSERVOTUNE_HIDAPI_SOURCE_DIR="$hidapi_source"
   )
 fi
 cmake -S . -B "$build_dir" "${configure[@]}" ${SERVOTUNE_CMAKE_ARGS:-} >/dev/null

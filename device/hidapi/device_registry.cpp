@@ -36,6 +36,17 @@ void DeviceRegistry::leave(const std::string& identity) {
   onRemoval_(gone);
 }
 
+void DeviceRegistry::update(const std::vector<DeviceInfo>& present) {
+  std::vector<std::string> gone;
+  for (const DeviceInfo& known : present_) {
+    if (std::ranges::find(present, known.identity, &DeviceInfo::identity) == present.end())
+      gone.push_back(known.identity);
+  }
+  for (const std::string& identity : gone)
+    leave(identity);
+  arriveAll(present);
+}
+
 std::vector<DeviceInfo> DeviceRegistry::unclaimedWithIds(std::uint16_t vendorId,
                                                          std::uint16_t productId) const {
   std::vector<DeviceInfo> matches;

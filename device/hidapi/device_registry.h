@@ -29,6 +29,9 @@ class DeviceRegistry {
   // Reports the ids recorded at arrival, since the device's udev entry is gone by now.
   // An unknown identity is ignored.
   void leave(const std::string& identity);
+  // Makes the devices present exactly these, for a platform that learns of arrivals and removals
+  // only by listing the devices again: the missing ones leave, then the new ones arrive.
+  void update(const std::vector<DeviceInfo>& present);
 
   // The devices with these ids that this program has not claimed, in the order they arrived.
   std::vector<DeviceInfo> unclaimedWithIds(std::uint16_t vendorId, std::uint16_t productId) const;

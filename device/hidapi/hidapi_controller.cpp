@@ -4,14 +4,13 @@
 #include <libudev.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
 
 #include "device/hidapi/hid_id.h"
 #include "device/hidapi/hidapi_device.h"
-#include "device/hidapi/utf8_conversions.h"
+#include "device/hidapi/hidapi_listing.h"
 #include "device/hidapi/wide_text.h"
 
 namespace servotune::device {
@@ -192,23 +191,7 @@ std::unique_ptr<HidDevice> HidapiController::checkOut(const DeviceInfo& info) {
 
 std::vector<DeviceListing> HidapiController::listDevices(std::uint16_t vendorId,
                                                          std::uint16_t productId) {
-  std::vector<DeviceListing> listings;
-  const Utf8Conversions utf8;
-  hid_device_info* found = hid_enumerate(vendorId, productId);
-  for (const hid_device_info* device = found; device != nullptr; device = device->next) {
-    DeviceInfo info{device->vendor_id, device->product_id, device->path ? device->path : ""};
-    // hidapi lists a device once for each of its top-level usages.
-    if (std::ranges::find(listings, info.identity, [](const DeviceListing& listing) {
-          return listing.info.identity;
-        }) != listings.end())
-      continue;
-    if (device->serial_number)
-      info.serialNumber = wideToUtf8(device->serial_number);
-    listings.push_back(
-        {info, device->product_string ? wideToUtf8(device->product_string) : std::string()});
-  }
-  hid_free_enumeration(found);
-  return listings;
+  return listHidapiDevices(vendorId, productId);
 }
 
 void HidapiController::reportLockFailure(const std::string& path, int reason) {

@@ -37,6 +37,21 @@ TEST_F(DeviceRegistryTest, ReportsEachDeviceOnceThoughToldTwice) {
   EXPECT_EQ(events, (std::vector<std::string>{describe('+', kAdapter), describe('-', kAdapter)}));
 }
 
+// Where devices are learnt of by listing them on every tick, as on Windows.
+TEST_F(DeviceRegistryTest, AnUpdateReportsWhatCameAndWentSinceTheLastListing) {
+  registry.update({kMouse, kAdapter});
+  registry.claim(kAdapter.identity);
+  registry.update({kMouse, kAdapter});
+  registry.update({kSecondAdapter, kMouse});
+  registry.update({});
+
+  EXPECT_EQ(events,
+            (std::vector<std::string>{describe('+', kMouse), describe('+', kAdapter),
+                                      describe('-', kAdapter), describe('+', kSecondAdapter),
+                                      describe('-', kMouse), describe('-', kSecondAdapter)}));
+  EXPECT_FALSE(registry.unclaimed(kMouse.identity));
+}
+
 TEST_F(DeviceRegistryTest, NodeReusedWithOtherIdsReportsTheMissedRemovalFirst) {
   registry.arrive(kAdapter);
   const DeviceInfo mouseOnSameNode{kMouse.vendorId, kMouse.productId, kAdapter.identity};
