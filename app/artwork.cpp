@@ -19,8 +19,15 @@ class ArtworkIconEngine : public QIconEngine {
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
     artwork(resource_).render(painter, rect);
   }
+  // On a clear ground: a new pixmap holds whatever its memory held.
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    QPixmap drawn(size);
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    paint(&painter, drawn.rect(), mode, state);
+    return drawn;
+  }
   QIconEngine* clone() const override { return new ArtworkIconEngine(resource_); }
-  QString key() const override { return QStringLiteral("servotune-artwork"); }
 
  private:
   QString resource_;

@@ -4,24 +4,21 @@
 #include <CLI/CLI.hpp>
 #include <QApplication>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QTimer>
 #include <exception>
 #include <memory>
 
 #include "app/artwork.h"
-#include "app/confirm_dialog.h"
-#include "app/crossing.h"
-#include "app/device_thread.h"
-#include "app/device_watch.h"
 #include "app/first_frame.h"
-#include "app/mailbox.h"
 #include "app/main_window.h"
 #include "app/program_end.h"
-#include "app/qt_host.h"
 #include "app/screenshot.h"
 #include "app/signal_pipe.h"
 #include "app/simulator_window.h"
 #include "app/theme.h"
+#include "app/window_program.h"
+#include "app/window_slot.h"
 #include "core/core.h"
 #include "core/device_choice.h"
 #include "core/simulator_options.h"
@@ -45,31 +42,22 @@ struct Options : core::DeviceOptions {
 int run(QApplication& application, const Options& options) {
   device::SystemClock clock;
   core::Devices devices = core::chooseDevices(options, clock);
-  app::Mailbox windowMail;
-  windowMail.watch();
-  app::DeviceThread deviceThread;
-  app::QtHost host(windowMail);
-  core::Core core(*devices.controller, clock, host, core::Settings::fromEnvironment());
-  core.start();
-  app::Crossing crossing(windowMail, deviceThread,
-                         [&core, &host](bool shiftHeld, const std::function<void()>& input) {
-                           host.noteInputShift(shiftHeld);
-                           core.guarded(input);
-                         });
-
-  app::MainWindow window(core, crossing);
-  host.attach(&window, new app::ConfirmDialog(&window));
+  app::WindowProgram<> program(*devices.controller, clock, core::Settings::fromEnvironment());
+  app::MainWindow& window = *program.window;
+  // A second window of the program opens offset from the first rather than exactly on it.
+  const app::WindowSlot slot(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+  window.move(window.pos() + slot.offset());
   QApplication::setQuitOnLastWindowClosed(false);
-  app::ProgramEnd end(window, deviceThread, windowMail, core,
+  app::ProgramEnd end(window, program.deviceThread, program.windowMail, program.core,
                       [](int status) { QCoreApplication::exit(status); });
-  end.cancelDialogsOf(host);
+  end.cancelDialogsOf(program.host);
   const app::SignalPipe stopSignals([&end](int signal) { end.stopSignal(signal); });
 
   std::unique_ptr<sim::SimPanel> panel;
   std::unique_ptr<app::SimulatorWindow> simulatorWindow;
   if (devices.simulator != nullptr) {
     panel = std::make_unique<sim::SimPanel>(*devices.simulator);
-    simulatorWindow = std::make_unique<app::SimulatorWindow>(*panel, crossing);
+    simulatorWindow = std::make_unique<app::SimulatorWindow>(*panel, program.crossing);
     simulatorWindow->move(window.frameGeometry().right() + 16, window.y());
     if (options.simSilentAfterMs != core::kNeverSilent)
       QTimer::singleShot(options.simSilentAfterMs, simulatorWindow.get(),
@@ -77,17 +65,22 @@ int run(QApplication& application, const Options& options) {
   }
   if (options.reportFirstFrame)
     app::reportFirstFrame(window);
-  window.show();
+  // Where the compositor places windows itself (Wayland), the window shown last lies on top: the
+  // main one, so that the Simulator never covers it.
   if (simulatorWindow)
     simulatorWindow->show();
+  window.show();
+  // The user starts in the main window, on its Read button, also where no window manager (or a
+  // reluctant one) gives a new window the focus.
+  window.activateWindow();
   if (!options.screenshot.empty())
-    app::screenshotWhenRead(core, window, crossing, QString::fromStdString(options.screenshot),
+    app::screenshotWhenRead(program.core, window, program.crossing,
+                            QString::fromStdString(options.screenshot),
                             [&end](int status) { end.endWith(status); });
-  deviceThread.start(
-      [&core, &deviceThread](QObject& home) { app::watchDevices(core, home, deviceThread); });
+  program.start();
   const int status = application.exec();
   // Normally over by now: the loop ends once the device thread has.
-  deviceThread.stop();
+  program.deviceThread.stop();
   return status;
 }
 
@@ -115,6 +108,8 @@ int runProgram(int argc, char** argv) {
 
   QApplication application(argc, argv);
   QApplication::setApplicationName("servotune");
+  // The Wayland app id and the X11 window class, by which the desktop finds servotune.desktop.
+  QApplication::setDesktopFileName("servotune");
   QApplication::setWindowIcon(app::artworkIcon(":/artwork/servotune.svg"));
   app::applyDarkStyle();
   try {

@@ -2,11 +2,10 @@
 
 // A picture drawn from one of the program's SVG artworks, scaled to the widget, so that it
 // stays crisp at any screen scale. The document is parsed when the picture is first drawn (a
-// picture never shown costs nothing) and shared with every other user of it. The drawing is kept
-// as a pixmap until the size or the scale changes: the log repaints over the banner many times a
-// second during a firmware update.
+// picture never shown costs nothing) and shared with every other user of it. It is drawn straight
+// into the window, which keeps the pixels: a copy of its own would double the memory the artwork
+// takes, for repaints that only controls over it cause and that redraw their own area alone.
 
-#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -22,7 +21,6 @@ class SvgPicture : public QWidget {
 
  private:
   QString resource_;
-  QPixmap drawn_;
 };
 
 }  // namespace servotune::app

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <chrono>
 
+#include "app/program_end.h"
 #include "bench/window_session.h"
 #include "tests/support/update_package.h"
 
@@ -96,8 +97,8 @@ void CloseWhileThePollWaits(benchmark::State& state) {
   for (auto _ : state) {
     WindowSession session;
     std::optional<int> status;
-    app::ProgramEnd end(session.window, session.device, session.windowMail, session.core,
-                        [&status](int ended) { status = ended; });
+    app::ProgramEnd end(session.window, session.program.deviceThread, session.program.windowMail,
+                        session.core, [&status](int ended) { status = ended; });
     session.silenceAdapter();
     GapMeter meter;  // its ticks also wake this loop, to close as soon as a tick starts
     runUntil([&session] { return session.ticks > 0; });

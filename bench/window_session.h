@@ -15,14 +15,9 @@
 #include <optional>
 #include <string>
 
-#include "app/confirm_dialog.h"
-#include "app/crossing.h"
-#include "app/device_thread.h"
-#include "app/device_watch.h"
-#include "app/mailbox.h"
 #include "app/main_window.h"
-#include "app/program_end.h"
 #include "app/qt_host.h"
+#include "app/window_program.h"
 #include "core/core.h"
 #include "device/clock.h"
 #include "sim/sim_controller.h"
@@ -47,33 +42,29 @@ inline void runUntil(const std::function<bool()>& done) {
 struct WindowSession {
   // prepare runs on the simulator before the device thread does.
   explicit WindowSession(const std::function<void(sim::SimController&)>& prepare = {}) {
-    windowMail.watch();
     sim.adapter().servo = sim::SimServo::make(device::ServoFamily::Type3);
     if (prepare)
       prepare(sim);
     sim.plugAdapter();
-    core.start();
     const auto tick = core.form.pollTimer.onTimer;
     core.form.pollTimer.onTimer = [this, tick] {
       ++ticks;
       tick();
     };
-    host.attach(&window, new app::ConfirmDialog(&window));
     window.onOperationEnded = [this] { ++operationsEnded; };
     window.show();
-    device.start([this](QObject& home) { app::watchDevices(core, home, device); });
+    program.start();
     runUntil([this] { return onDevice<bool>([this] { return core.state.servoPresent; }); });
   }
-  ~WindowSession() { device.stop(); }
 
   // Runs the step on the device thread and waits for its result on the window's loop.
   template <typename Result>
   Result onDevice(const std::function<Result()>& step) {
     QEventLoop loop;
     std::optional<Result> result;
-    device.post([&] {
+    program.deviceThread.post([&] {
       result.emplace(step());
-      windowMail.post([&loop] { loop.quit(); });
+      program.windowMail.post([&loop] { loop.quit(); });
     });
     loop.exec();
     return *result;
@@ -98,16 +89,10 @@ struct WindowSession {
 
   device::SystemClock clock;
   sim::SimController sim{clock};
-  app::Mailbox windowMail;
-  app::DeviceThread device;
-  PackageHost host{windowMail};
-  core::Core core{sim, clock, host};
-  app::Crossing crossing{windowMail, device,
-                         [this](bool shiftHeld, const std::function<void()>& input) {
-                           host.noteInputShift(shiftHeld);
-                           core.guarded(input);
-                         }};
-  app::MainWindow window{core, crossing};
+  app::WindowProgram<PackageHost> program{sim, clock};
+  core::Core& core = program.core;
+  app::MainWindow& window = *program.window;
+  PackageHost& host = program.host;
   std::atomic<int> ticks{0};  // poll ticks, counted on the device thread
   int operationsEnded = 0;
 };

@@ -7,16 +7,11 @@
 #include <string>
 
 #include "cli/stop_signals.h"
-#include "cli/terminal_text.h"
+#include "core/printable_text.h"
 
 namespace servotune::cli {
 
 namespace {
-std::optional<form::FileChoice> take(std::optional<form::FileChoice>& answer) {
-  std::optional<form::FileChoice> given = std::move(answer);
-  answer.reset();
-  return given;
-}
 
 // The question goes to the terminal itself, not to a standard output that may be redirected
 // to a file, where the user would never see what the program waits for. Ctrl-C answers No.
@@ -36,16 +31,16 @@ bool askOnTheTerminal(const std::string& question) {
 }  // namespace
 
 std::optional<form::FileChoice> CliHost::openFile(const std::string&, int) {
-  return take(nextOpen);
+  return std::nullopt;
 }
 
 std::optional<form::FileChoice> CliHost::saveFile(const std::string&, int) {
-  return take(nextSave);
+  return std::nullopt;
 }
 
 bool CliHost::confirm(const std::string& question, form::DialogOffset) {
   // The question names the package's model tag, which may hold any bytes.
-  const std::string shown = terminalText(question);
+  const std::string shown = core::printableText(question);
   if (!confirmAnswer && askOnTerminal && ::isatty(STDIN_FILENO) == 1)
     return askOnTheTerminal(shown);
   std::cout << shown << (confirmAnswer ? " yes" : " no") << '\n';

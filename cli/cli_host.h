@@ -1,7 +1,7 @@
 #pragma once
 
-// The host seam for the command line: dialogs answer with what the command was given,
-// errors go to stderr.
+// The host seam for the command line: the commands give the operations their files, so a file
+// dialog is cancelled; the question is answered as the command was told; errors go to stderr.
 
 #include <optional>
 
@@ -19,9 +19,6 @@ class CliHost : public form::Host {
   void openUrl(const std::string& address) override;
   void closeWindow() override {}
 
-  // The answer the next open or save dialog gives; a dialog with none is cancelled.
-  std::optional<form::FileChoice> nextOpen;
-  std::optional<form::FileChoice> nextSave;
   bool confirmAnswer = false;
   // Without confirmAnswer, a question is put to the user on the terminal when standard input is
   // one.

@@ -2,8 +2,7 @@
 
 #include <iostream>
 
-#include "cli/block_changes.h"
-#include "cli/file_session.h"
+#include "cli/change_lines.h"
 
 namespace servotune::cli {
 
@@ -19,9 +18,9 @@ int previewWrite(Session& session, const std::string& file) {
     std::cerr << "No servo identified in the adapter.\n";
     return kFailed;
   }
-  if (!openInto(core, session.host(), file).succeeded())
+  if (!core.openParameterFile(file).succeeded())
     return kFailed;
-  const std::optional<BlockChanges> changes = plannedWriteChanges(core);
+  const std::optional<params::BlockChanges> changes = core.plannedWriteChanges();
   if (!changes) {
     std::cerr << "Cannot read the servo's parameters; nothing was written.\n";
     return kFailed;

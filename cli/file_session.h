@@ -1,30 +1,14 @@
 #pragma once
 
-// A core without devices, for work on parameter files and blocks alone: the family is taken
-// as current, and no device is ever looked for.
+// The program without a device, as the commands that work on parameter files alone use it.
 
-#include <cstdint>
-#include <span>
 #include <string>
 
 #include "cli/cli_host.h"
 #include "core/core.h"
-#include "device/clock.h"
-#include "device/hid.h"
+#include "core/offline_core.h"
 
 namespace servotune::cli {
-
-// Finds no device and claims none.
-class NoDevices : public device::HidController {
- public:
-  std::unique_ptr<device::HidDevice> checkOutById(std::uint16_t, std::uint16_t) override {
-    return nullptr;
-  }
-  void enumerate() override {}
-};
-
-// Opens the file into the editor as Open does with it chosen.
-form::Outcome openInto(core::Core& core, CliHost& host, const std::string& path);
 
 class FileSession {
  public:
@@ -34,17 +18,13 @@ class FileSession {
 
   // Opens the file into the editor; prints why it could not.
   bool open(const std::string& file);
-  // Shows a block in the editor as Open does.
-  void show(std::span<const std::uint8_t> block);
 
-  core::Core& core() { return core_; }
+  core::Core& core() { return offline_.core(); }
   CliHost& host() { return host_; }
 
  private:
-  NoDevices devices_;
-  device::SystemClock clock_;
   CliHost host_;
-  core::Core core_;
+  core::OfflineCore offline_;
 };
 
 }  // namespace servotune::cli

@@ -3,9 +3,8 @@
 
 #include "cli/commands.h"
 #include "cli/input_clash.h"
-#include "cli/servo_backup.h"
 #include "cli/session.h"
-#include "firmware/firmware_update.h"
+#include "core/servo_backup.h"
 
 namespace servotune::cli {
 
@@ -19,6 +18,18 @@ struct FlashOptions {
   std::string backup;
 };
 
+bool backUp(core::Core& core, const std::string& parameterFile) {
+  const core::Backup backup =
+      core::backUpServo(core, parameterFile, [](core::BackedUp file, const auto& path) {
+        std::cout << (file == core::BackedUp::Parameters ? "Backed up the servo's parameters to "
+                                                         : "Backed up its service image to ")
+                  << path.string() << ".\n";
+      });
+  if (!backup)
+    std::cerr << "Cannot back up the servo: " << backup.refusal << "; nothing was flashed.\n";
+  return static_cast<bool>(backup);
+}
+
 int runFlash(Session& session, const FlashOptions& flash) {
   if (!session.attach())
     return kFailed;
@@ -28,15 +39,14 @@ int runFlash(Session& session, const FlashOptions& flash) {
   core::Core& core = session.core();
   if (!operationAvailable(core.form.firmwareButton))
     return kFailed;
-  CliHost& host = session.host();
   // The backup is whole on disk before the boot loader hears a word.
-  if (!flash.backup.empty() && !backUpServo(core, host, flash.backup))
+  if (!flash.backup.empty() && !backUp(core, flash.backup))
     return kFailed;
-  host.nextOpen = form::FileChoice{flash.package, firmware::kPackageFilterIndex};
+  CliHost& host = session.host();
   host.confirmAnswer = flash.yes;
   host.askOnTerminal = !flash.yes;
   // The update reads the servo first where no servo is known, and goes on when that read fails.
-  return core.updateFirmware().succeeded() ? 0 : kFailed;
+  return core.updateFirmware(flash.package).succeeded() ? 0 : kFailed;
 }
 
 }  // namespace
@@ -54,12 +64,13 @@ void addFlashCommand(CLI::App& app, GlobalOptions& options) {
                    "First save the servo's parameters to this file, and its service image (type-3 "
                    "and legacy servos) to the same name ending in .svc; a backup that cannot be "
                    "written refuses the update")
-      ->check(CLI::Validator(backupPathProblem, "FILE"));
+      ->check(CLI::Validator(core::backupPathProblem, "FILE"));
   command->callback([&options, flash] {
-    refuseInputClash({{"the package", flash->package}},
-                     {{"the backup", flash->backup},
-                      {"the backup's service image",
-                       flash->backup.empty() ? "" : backupImagePath(flash->backup).string()}});
+    refuseInputClash(
+        {{"the package", flash->package}},
+        {{"the backup", flash->backup},
+         {"the backup's service image",
+          flash->backup.empty() ? "" : core::backupImagePath(flash->backup).string()}});
     Session session(options);
     endCommand(runFlash(session, *flash));
   });

@@ -4,8 +4,7 @@
 
 #include "cli/commands.h"
 #include "cli/session.h"
-#include "cli/write_verification.h"
-#include "files/service_image_format.h"
+#include "cli/verification_report.h"
 
 namespace servotune::cli {
 
@@ -17,8 +16,7 @@ int exportImage(Session& session, const std::string& file) {
   if (!session.attachServo())
     return kFailed;
   core::Core& core = session.core();
-  session.host().nextSave = form::FileChoice{file, files::kImageSaveFilterIndex};
-  if (core.exportImage().succeeded())
+  if (core.exportImage(file).succeeded())
     return 0;
   const device::ServoFamily family = core.state.family;
   if (family == device::ServoFamily::Type4 || family == device::ServoFamily::Type2) {
@@ -44,8 +42,7 @@ int importImage(Session& session, const ImportOptions& import) {
     std::cerr << "Cannot read the servo's parameters; nothing was written.\n";
     return kFailed;
   }
-  session.host().nextOpen = form::FileChoice{import.file, files::kImageOpenFilterIndex};
-  if (!core.importImage().succeeded())
+  if (!core.importImage(import.file).succeeded())
     return kFailed;
   return !import.verify || verifyAndReport(core) ? 0 : kFailed;
 }

@@ -2,7 +2,7 @@
 
 #include "cli/commands.h"
 #include "cli/session.h"
-#include "cli/terminal_text.h"
+#include "core/printable_text.h"
 
 namespace servotune::cli {
 
@@ -18,9 +18,9 @@ int printServoInformation(Session& session) {
   form::MainForm& form = session.core().form;
   const form::InformationLabels labels =
       form.informationLabels(form.parameterPages.activePage() == &form.reducedPage);
-  std::cout << terminalText(labels.name.text()) << '\n'
-            << terminalText(labels.manufacture.text()) << '\n'
-            << terminalText(labels.firmware.text()) << '\n';
+  std::cout << core::printableText(labels.name.text()) << '\n'
+            << core::printableText(labels.manufacture.text()) << '\n'
+            << core::printableText(labels.firmware.text()) << '\n';
   return 0;
 }
 

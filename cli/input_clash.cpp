@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "cli/commands.h"
-#include "cli/terminal_text.h"
+#include "core/printable_text.h"
 #include "fileio/same_file.h"
 
 namespace servotune::cli {
@@ -17,8 +17,8 @@ void refuseInputClash(const std::vector<NamedFile>& inputs, const std::vector<Na
     for (const NamedFile& input : inputs) {
       if (output.path.empty() || !fileio::namesSameFile(output.path, input.path))
         continue;
-      std::cerr << terminalText(output.role + " " + output.path + " is " + input.role +
-                                ", which it would overwrite; choose another file.")
+      std::cerr << core::printableText(output.role + " " + output.path + " is " + input.role +
+                                       ", which it would overwrite; choose another file.")
                 << '\n';
       endCommand(kUsage);
     }

@@ -1,8 +1,8 @@
 #include <iostream>
 
 #include "cli/commands.h"
-#include "cli/terminal_text.h"
 #include "core/device_choice.h"
+#include "core/printable_text.h"
 #include "device/protocol.h"
 
 namespace servotune::cli {
@@ -21,9 +21,10 @@ int listAdapters(const GlobalOptions& options) {
     return 1;
   }
   for (const device::DeviceListing& adapter : adapters) {
-    std::cout << terminalText(adapter.info.identity) << '\t' << terminalText(adapter.productName);
+    std::cout << core::printableText(adapter.info.identity) << '\t'
+              << core::printableText(adapter.productName);
     if (!adapter.info.serialNumber.empty())
-      std::cout << '\t' << terminalText(adapter.info.serialNumber);
+      std::cout << '\t' << core::printableText(adapter.info.serialNumber);
     std::cout << '\n';
   }
   return 0;

@@ -1,6 +1,6 @@
 #include "cli/log_printer.h"
 
-#include "cli/terminal_text.h"
+#include "core/printable_text.h"
 
 namespace servotune::cli {
 
@@ -19,7 +19,7 @@ void LogPrinter::logChanged() {
     endBar();
   }
   // Device text (the servo name, the adapter's product string) reaches the log.
-  out_ << terminalText(line) << std::endl;
+  out_ << core::printableText(line) << std::endl;
 }
 
 void LogPrinter::progressChanged() {

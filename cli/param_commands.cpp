@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli_host.h"
 #include "cli/commands.h"
 #include "cli/dry_run.h"
 #include "cli/editor_values.h"
 #include "cli/file_session.h"
 #include "cli/session.h"
-#include "cli/write_verification.h"
+#include "cli/verification_report.h"
 #include "core/core.h"
-#include "device/clock.h"
-#include "files/parameter_files.h"
+#include "params/detached_editor.h"
 #include "params/parameter_codec.h"
+#include "params/parameter_keys.h"
+#include "params/parameter_setting.h"
 
 namespace servotune::cli {
 
@@ -28,14 +28,13 @@ constexpr int kUsage = 2;
 
 // Unlike the window, which then leaves an empty file, a family without parameters is refused
 // before the file is touched.
-bool saveTo(core::Core& core, CliHost& host, const std::string& path) {
+bool saveTo(core::Core& core, const std::string& path) {
   if (!params::hasCodec(core.state.family)) {
     std::cerr << "Cannot save " << path << ": a " << device::familyName(core.state.family)
               << " servo has no parameters to save; the file was not touched.\n";
     return false;
   }
-  host.nextSave = form::FileChoice{path, 1};
-  return core.saveParameterFile().succeeded();
+  return core.saveParameterFile(path).succeeded();
 }
 
 void printValues(const core::Core& core, bool json) {
@@ -63,7 +62,7 @@ int readServo(Session& session, const ReadOptions& read) {
     return kFailed;
   }
   printValues(core, read.json);
-  if (!read.output.empty() && !saveTo(core, session.host(), read.output))
+  if (!read.output.empty() && !saveTo(core, read.output))
     return kFailed;
   return 0;
 }
@@ -80,7 +79,7 @@ int writeServo(Session& session, const WriteOptions& write) {
   if (!session.attachServo())
     return kFailed;
   core::Core& core = session.core();
-  if (!openInto(core, session.host(), write.file).succeeded())
+  if (!core.openParameterFile(write.file).succeeded())
     return kFailed;
   if (!core.write().succeeded())
     return kFailed;
@@ -115,34 +114,44 @@ int runShow(const FileOptions& show) {
 struct Asked {
   std::string key;
   std::string text;              // the value as given
-  nlohmann::ordered_json shown;  // the value the editor showed right after it
+  params::ParameterValue shown;  // the value the editor showed right after it
 };
+
+const params::ParameterValue* valueOf(const std::vector<params::NamedValue>& values,
+                                      const std::string& key) {
+  const auto found =
+      std::find_if(values.begin(), values.end(),
+                   [&key](const params::NamedValue& value) { return value.key == key; });
+  return found == values.end() ? nullptr : &found->value;
+}
 
 // Where the file does not hold a value as it was asked for (rounded to what the servo stores,
 // or changed by a later setting's rule), says what it holds.
 void printStoredValues(const core::Core& saved, const std::vector<Asked>& asked) {
-  FileSession reread(saved.state.family);
+  params::DetachedEditor reread(saved.state.family);
   reread.show(saved.state.workingBlock);
-  const auto stored = editorValues(reread.core().editor, saved.state.family);
+  const auto stored = params::parameterValues(reread.editor, saved.state.family);
   for (std::size_t i = 0; i < asked.size(); ++i) {
     const Asked& setting = asked[i];
     const bool setAgainLater =
         std::any_of(asked.begin() + static_cast<std::ptrdiff_t>(i) + 1, asked.end(),
                     [&](const Asked& later) { return later.key == setting.key; });
-    if (!setAgainLater && stored[setting.key] != setting.shown) {
-      std::cout << setting.key << "=" << setting.text << " is stored as "
-                << stored[setting.key].dump() << '\n';
+    const params::ParameterValue* value = valueOf(stored, setting.key);
+    if (!setAgainLater && value != nullptr && *value != setting.shown) {
+      std::cout << setting.key << "=" << setting.text << " is stored as " << valueText(*value)
+                << '\n';
     }
   }
 }
 
 // A setting's rule may change other keys (FUTABA SR halves the travel): each is told.
 void printRuleChanges(const std::string& setting, const std::string& key,
-                      const nlohmann::ordered_json& before, const nlohmann::ordered_json& after) {
-  for (const auto& [other, value] : after.items()) {
-    if (other != key && before[other] != value) {
-      std::cerr << setting << " also changed " << other << ": " << before[other].dump() << " -> "
-                << value.dump() << '\n';
+                      const std::vector<params::NamedValue>& before,
+                      const std::vector<params::NamedValue>& after) {
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    if (after[i].key != key && before[i].value != after[i].value) {
+      std::cerr << setting << " also changed " << after[i].key << ": " << valueText(before[i].value)
+                << " -> " << valueText(after[i].value) << '\n';
     }
   }
 }
@@ -154,19 +163,19 @@ int runSet(const FileOptions& set) {
   core::Core& core = session.core();
   std::vector<Asked> asked;
   for (const std::string& setting : set.settings) {
-    const nlohmann::ordered_json before = editorValues(core.editor, core.state.family);
-    const std::string refused = applySetting(core.editor, core.state.family, setting);
+    const auto before = params::parameterValues(core.editor, core.state.family);
+    const std::string refused = params::applySetting(core.editor, core.state.family, setting);
     if (!refused.empty()) {
       std::cerr << refused << "; nothing was written.\n";
       return kUsage;
     }
     const std::string key = setting.substr(0, setting.find('='));
-    const nlohmann::ordered_json after = editorValues(core.editor, core.state.family);
+    const auto after = params::parameterValues(core.editor, core.state.family);
     printRuleChanges(setting, key, before, after);
-    asked.push_back({key, setting.substr(key.size() + 1), after[key]});
+    asked.push_back({key, setting.substr(key.size() + 1), *valueOf(after, key)});
   }
   const std::string& output = set.output.empty() ? set.file : set.output;
-  if (!saveTo(core, session.host(), output))
+  if (!saveTo(core, output))
     return kFailed;
   printStoredValues(core, asked);
   return 0;
@@ -192,14 +201,14 @@ std::string tableRow(const std::vector<std::string>& cells) {
 // The keys of every family with their ranges, one row per key, one column per family.
 std::string keyTable() {
   std::vector<std::string> keys;
-  std::vector<std::vector<KeyRange>> columns;
+  std::vector<std::vector<params::KeyRange>> columns;
   std::vector<std::string> header = {"KEY"};
   for (const device::ServoFamily family : kFileFamilies) {
-    FileSession session(family);
-    session.show(std::array<std::uint8_t, device::kParameterBlockSize>{});
-    columns.push_back(keyRanges(session.core().editor, family));
+    params::DetachedEditor editor(family);
+    editor.show(std::array<std::uint8_t, device::kParameterBlockSize>{});
+    columns.push_back(params::keyRanges(editor.editor, family));
     header.emplace_back(device::familyName(family));
-    for (const KeyRange& range : columns.back()) {
+    for (const params::KeyRange& range : columns.back()) {
       if (std::find(keys.begin(), keys.end(), range.key) == keys.end())
         keys.push_back(range.key);
     }
@@ -207,9 +216,10 @@ std::string keyTable() {
   std::string table = "Keys and the values they take, by family:\n" + tableRow(header);
   for (const std::string& key : keys) {
     std::vector<std::string> cells = {key};
-    for (const std::vector<KeyRange>& column : columns) {
-      const auto found = std::find_if(column.begin(), column.end(),
-                                      [&key](const KeyRange& range) { return range.key == key; });
+    for (const std::vector<params::KeyRange>& column : columns) {
+      const auto found =
+          std::find_if(column.begin(), column.end(),
+                       [&key](const params::KeyRange& range) { return range.key == key; });
       cells.push_back(found == column.end() ? "-" : found->values);
     }
     table += tableRow(cells);

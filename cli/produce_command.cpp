@@ -10,8 +10,7 @@
 #include "cli/commands.h"
 #include "cli/file_session.h"
 #include "cli/input_clash.h"
-#include "cli/production_log.h"
-#include "cli/production_run.h"
+#include "cli/production_report.h"
 #include "cli/session.h"
 #include "cli/stop_signals.h"
 
@@ -39,10 +38,10 @@ int produce(const GlobalOptions& options, const ProduceOptions& produce) {
   FileSession file(produce.family);
   if (!file.open(produce.profile))
     return kFailed;
-  const Profile profile{file.core().state.family, file.core().state.workingBlock};
+  const production::Profile profile{file.core().state.family, file.core().state.workingBlock};
   std::string error;
-  std::optional<ProductionLog> log =
-      produce.log.empty() ? std::nullopt : ProductionLog::open(produce.log, error);
+  std::optional<production::ProductionLog> log =
+      produce.log.empty() ? std::nullopt : production::ProductionLog::open(produce.log, error);
   if (!produce.log.empty() && !log) {
     std::cerr << error << ".\n";
     return kFailed;
@@ -55,12 +54,13 @@ int produce(const GlobalOptions& options, const ProduceOptions& produce) {
   // Ctrl-C, SIGTERM and a closed terminal end the run once the unit in hand is done, and so
   // does a reader of the unit lines that has gone away.
   requestStopOnSignal();
-  ProductionRun run(session.core(), session.host(), profile, produce.verify, log ? &*log : nullptr,
-                    std::cout);
-  const ProductionBench bench{[&] { session.waitForEvents(form::kPollIntervalMs); },
-                              [] { return stopRequested() || outputReaderGone(); },
-                              [] { return localTimeText(std::time(nullptr)); }};
-  return run.run(bench);
+  production::ProductionRun run(session.core(), profile, produce.verify, log ? &*log : nullptr);
+  const production::ProductionBench bench{
+      [&] { session.waitForEvents(form::kPollIntervalMs); },
+      [] { return stopRequested() || outputReaderGone(); },
+      [] { return production::localTimeText(std::time(nullptr)); },
+      {}};
+  return runProduction(run, bench, std::cout);
 }
 
 }  // namespace

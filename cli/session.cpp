@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <iostream>
 
-#include "cli/terminal_text.h"
 #include "core/device_choice.h"
+#include "core/printable_text.h"
 #include "device/adapter_link.h"
 #include "device/protocol.h"
 #include "sim/sim_controller.h"
@@ -85,7 +85,7 @@ bool Session::attach() {
   // Claimed, but its status check went unanswered: the adapter is there and not working.
   if (core_->state.adapter) {
     std::cerr << "The servo programming adapter "
-              << terminalText(core_->state.adapter->info().identity)
+              << core::printableText(core_->state.adapter->info().identity)
               << " does not answer; unplug it and plug it in again.\n";
     return false;
   }
@@ -94,7 +94,7 @@ bool Session::attach() {
                 device::kAdapterVendorId, device::kAdapterProductId);
   std::cerr << "No servo programming adapter found (" << ids;
   if (!options_.adapter.empty())
-    std::cerr << ", path or serial number " << terminalText(options_.adapter);
+    std::cerr << ", path or serial number " << core::printableText(options_.adapter);
   std::cerr << ").\n"
             << "Plug it in; if it is plugged in, install the udev rule 70-servotune.rules "
                "(see the README) so that your user may open it.\n";
@@ -111,7 +111,7 @@ bool Session::chosenAdapterIsUnique() {
   });
   if (named <= 1)
     return true;
-  std::cerr << named << " adapters have the serial number " << terminalText(options_.adapter)
+  std::cerr << named << " adapters have the serial number " << core::printableText(options_.adapter)
             << "; choose one by its path (servotune-cli list).\n";
   return false;
 }

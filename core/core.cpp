@@ -1,5 +1,6 @@
 #include "core/core.h"
 
+#include <array>
 #include <optional>
 
 #include "core/servo_change.h"
@@ -67,11 +68,13 @@ void Core::wireParameters() {
   poll.decoders.type3 = [this](const std::uint8_t* block) { codec.decodeType3(block); };
   poll.decoders.type4 = [this](const std::uint8_t* block) { codec.decodeType4(block); };
   poll.decoders.legacy = [this](const std::uint8_t* block) { codec.decodeLegacy(block); };
-  parameters.serviceImage.exportValues = [this](std::span<const std::uint8_t> values) {
-    return serviceImage.exportValues(values);
+  parameters.serviceImage.exportValues = [this](std::span<const std::uint8_t> values,
+                                                const form::GivenFile& file) {
+    return serviceImage.exportValues(values, file);
   };
-  parameters.serviceImage.importInto = [this](std::span<std::uint8_t> block) {
-    return serviceImage.importInto(block);
+  parameters.serviceImage.importInto = [this](std::span<std::uint8_t> block,
+                                              const form::GivenFile& file) {
+    return serviceImage.importInto(block, file);
   };
   // Shift counts as held when it is down as the button's handler starts.
   form.readButton.onClick = [this] { host.shiftHeld() ? exportImage() : read(); };
@@ -102,32 +105,44 @@ form::Outcome Core::read() {
   return perform(Change::None, [this] { return parameters.read(); });
 }
 
-form::Outcome Core::exportImage() {
-  return perform(Change::None, [this] { return parameters.read(true); });
+form::Outcome Core::exportImage(const form::GivenFile& imageFile) {
+  return perform(Change::None, [&] { return parameters.read(true, imageFile); });
 }
 
 form::Outcome Core::write() {
   return perform(Change::Servo, [this] { return parameters.write(); });
 }
 
-form::Outcome Core::importImage() {
-  return perform(Change::Servo, [this] { return parameters.writeImage(); });
+form::Outcome Core::importImage(const form::GivenFile& imageFile) {
+  return perform(Change::Servo, [&] { return parameters.writeImage(imageFile); });
 }
 
 form::Outcome Core::restoreDefaults() {
   return perform(Change::Servo, [this] { return parameters.restoreDefaults(); });
 }
 
-form::Outcome Core::openParameterFile() {
-  return perform(Change::None, [this] { return parameterFiles.open(); });
+form::Outcome Core::openParameterFile(const form::GivenFile& file) {
+  return perform(Change::None, [&] { return parameterFiles.open(file); });
 }
 
-form::Outcome Core::saveParameterFile() {
-  return perform(Change::None, [this] { return parameterFiles.save(); });
+form::Outcome Core::saveParameterFile(const form::GivenFile& file) {
+  return perform(Change::None, [&] { return parameterFiles.save(file); });
 }
 
-form::Outcome Core::updateFirmware() {
-  return perform(Change::Servo, [this] { return firmwareUpdate.run(); });
+form::Outcome Core::updateFirmware(const form::GivenFile& package) {
+  return perform(Change::Servo, [&] { return firmwareUpdate.run(package); });
+}
+
+std::optional<params::BlockChanges> Core::plannedWriteChanges() {
+  std::array<std::uint8_t, device::kParameterBlockSize> servoBlock{};
+  auto planned = state.workingBlock;
+  if (!parameters.planWrite(servoBlock, planned))
+    return std::nullopt;
+  return params::compareWrittenBytes(state.family, servoBlock, planned);
+}
+
+params::Verification Core::verifyWrite() {
+  return params::verifyWrite(parameters, state);
 }
 
 // The change ends before the activity does: whoever sees the activity end sees no change running.

@@ -4,6 +4,7 @@
 // every operation, wired to the seams that the host (window, CLI or test) provides.
 
 #include <functional>
+#include <optional>
 
 #include "core/settings.h"
 #include "crypto/xaes.h"
@@ -20,10 +21,12 @@
 #include "form/host.h"
 #include "form/main_form.h"
 #include "form/outcome.h"
+#include "params/block_changes.h"
 #include "params/editor_form.h"
 #include "params/editor_rules.h"
 #include "params/parameter_codec.h"
 #include "params/parameter_transfer.h"
+#include "params/write_verification.h"
 
 namespace servotune::core {
 
@@ -49,17 +52,25 @@ class Core {
   // The operations of the main window's buttons, as the window's buttons and the command line
   // both start them. Each runs to its end with the model's activity running, marked as a change
   // to the servo where it is one (for the stop signals and the window's close); logs as its
-  // button does; shows an error the toolkit raises in a message box; and says how it ended.
+  // button does; shows an error the toolkit raises in a message box; and says how it ended. A
+  // file given is taken as the one its dialog would have chosen, and no dialog is shown.
   form::Outcome read();
   // Read in service mode (Shift held): also saves the servo's service image.
-  form::Outcome exportImage();
+  form::Outcome exportImage(const form::GivenFile& imageFile = {});
   form::Outcome write();
   // Write in service mode (Shift held): sends the values of a service image instead.
-  form::Outcome importImage();
+  form::Outcome importImage(const form::GivenFile& imageFile = {});
   form::Outcome restoreDefaults();
-  form::Outcome openParameterFile();
-  form::Outcome saveParameterFile();
-  form::Outcome updateFirmware();
+  form::Outcome openParameterFile(const form::GivenFile& file = {});
+  form::Outcome saveParameterFile(const form::GivenFile& file = {});
+  form::Outcome updateFirmware(const form::GivenFile& package = {});
+
+  // What Write would change on the servo now, read from it but not written; nothing when its
+  // block cannot be read.
+  std::optional<params::BlockChanges> plannedWriteChanges();
+  // Right after a write that went through: the servo's block read back and compared with what
+  // the write sent.
+  params::Verification verifyWrite();
 
   form::MainForm form;
   device::ProgramState state;

@@ -10,16 +10,16 @@
 
 namespace servotune::files {
 
-form::Outcome ParameterFiles::open() {
-  const auto choice = host_.openFile(kOpenDialogFilter);
-  return choice ? openFile(choice->path) : form::Outcome::cancelled();
+form::Outcome ParameterFiles::open(const form::GivenFile& file) {
+  const auto path = form::fileToOpen(host_, file, kOpenDialogFilter);
+  return path ? openFile(*path) : form::Outcome::cancelled();
 }
 
-form::Outcome ParameterFiles::save() {
-  const auto choice = host_.saveFile(kSaveDialogFilter);
-  if (!choice)
+form::Outcome ParameterFiles::save(const form::GivenFile& file) {
+  const auto path = form::fileToSave(host_, file, kSaveDialogFilter);
+  if (!path)
     return form::Outcome::cancelled();
-  saveFile(choice->path);
+  saveFile(*path);
   return form::Outcome::success();
 }
 

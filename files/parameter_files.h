@@ -21,10 +21,12 @@ class ParameterFiles {
                  params::ParameterCodec& codec)
       : state_(state), form_(form), host_(host), codec_(codec) {}
 
-  // Asks for a file, checks its size against the current family and shows it in the editor.
-  form::Outcome open();
-  // Asks for a file and writes the editor's values over the working block into it.
-  form::Outcome save();
+  // Asks for a file unless one is given, checks its size against the current family and shows
+  // it in the editor.
+  form::Outcome open(const form::GivenFile& file = {});
+  // Asks for a file unless one is given and writes the editor's values over the working block
+  // into it.
+  form::Outcome save(const form::GivenFile& file = {});
 
  private:
   form::Outcome openFile(const std::string& path);

@@ -30,32 +30,32 @@ std::string unsealImage(const crypto::TXAes& cipher, const ImageKey& key, const 
   return std::string(plain.begin(), end);
 }
 
-bool ServiceImage::exportValues(std::span<const std::uint8_t> values) {
+bool ServiceImage::exportValues(std::span<const std::uint8_t> values, const form::GivenFile& file) {
   // Sealed before the dialog opens: the image holds the servo that was read, not one a poll
   // tick may have attached meanwhile.
   const std::optional<ImageBytes> image =
       sealImage(cipher_, key_, imageText(state_.servoName, values));
   if (!image)
     throw form::FrameworkError("Cannot encipher the service image");
-  const auto choice = host_.saveFile(kSaveDialogFilter, kImageSaveFilterIndex);
-  if (!choice)
+  const auto path = form::fileToSave(host_, file, kSaveDialogFilter, kImageSaveFilterIndex);
+  if (!path)
     return false;
-  fileio::ReplacingFile file(choice->path);
-  if (!file.isOpen())
-    throw form::FrameworkError("Cannot create file " + choice->path + ": " + file.error());
-  if (!file.write(*image) || !file.commit())
-    throw form::FrameworkError("Cannot write file " + choice->path + ": " + file.error());
+  fileio::ReplacingFile saved(*path);
+  if (!saved.isOpen())
+    throw form::FrameworkError("Cannot create file " + *path + ": " + saved.error());
+  if (!saved.write(*image) || !saved.commit())
+    throw form::FrameworkError("Cannot write file " + *path + ": " + saved.error());
   return true;
 }
 
-bool ServiceImage::importInto(std::span<std::uint8_t> block) {
-  const auto choice = host_.openFile(kOpenDialogFilter, kImageOpenFilterIndex);
-  if (!choice)
+bool ServiceImage::importInto(std::span<std::uint8_t> block, const form::GivenFile& file) {
+  const auto path = form::fileToOpen(host_, file, kOpenDialogFilter, kImageOpenFilterIndex);
+  if (!path)
     return false;
   std::string reason;
-  const auto content = fileio::readRegularFile(choice->path, kImageFileMaxBytes, reason);
+  const auto content = fileio::readRegularFile(*path, kImageFileMaxBytes, reason);
   if (!content)
-    throw form::FrameworkError("Cannot open file " + choice->path);
+    throw form::FrameworkError("Cannot open file " + *path);
   if (content->longer)
     return false;
   ImageBytes image{};

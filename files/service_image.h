@@ -34,13 +34,14 @@ class ServiceImage {
                const crypto::TXAes& cipher, const ImageKey& key)
       : state_(state), form_(form), host_(host), cipher_(cipher), key_(key) {}
 
-  // Seals the values under the current servo's name, then asks where to save them; logs
-  // nothing. False when the dialog was cancelled. A file that cannot be written raises the
-  // toolkit's error and keeps the old one.
-  bool exportValues(std::span<const std::uint8_t> values);
-  // Asks for an image and, once it is wholly correct for the attached servo, copies its values
-  // to the start of block. False, with the refusal logged, when cancelled or refused.
-  bool importInto(std::span<std::uint8_t> block);
+  // Seals the values under the current servo's name, then asks where to save them unless a file
+  // is given; logs nothing. False when the dialog was cancelled. A file that cannot be written
+  // raises the toolkit's error and keeps the old one.
+  bool exportValues(std::span<const std::uint8_t> values, const form::GivenFile& file = {});
+  // Asks for an image unless one is given and, once it is wholly correct for the attached servo,
+  // copies its values to the start of block. False, with the refusal logged, when cancelled or
+  // refused.
+  bool importInto(std::span<std::uint8_t> block, const form::GivenFile& file = {});
 
  private:
   const device::ProgramState& state_;

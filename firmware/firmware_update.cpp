@@ -49,7 +49,7 @@ FirmwareUpdate::FirmwareUpdate(const Parts& parts)
       random_(parts.random),
       boot_(parts.state, parts.transport, parts.clock) {}
 
-form::Outcome FirmwareUpdate::run() {
+form::Outcome FirmwareUpdate::run(const form::GivenFile& package) {
   form_.pollTimer.setEnabled(false);
   if (!state_.adapterConnected || state_.busy)
     return form::failWith(form_.log, "Error :Please check connect of module!");
@@ -63,10 +63,10 @@ form::Outcome FirmwareUpdate::run() {
   form_.log.append("Boot Version:" + version);
   if (version[1] == '0' && version[3] == '2')
     return endWith("Boot Version is too old, Can't update.Please use v1.1 software to update.");
-  const auto choice = host_.openFile(files::kOpenDialogFilter, kPackageFilterIndex);
-  if (!choice)
+  const auto path = form::fileToOpen(host_, package, files::kOpenDialogFilter, kPackageFilterIndex);
+  if (!path)
     return form::Outcome::cancelled(abort());
-  const PackageReading reading = readPackage(choice->path, cipher_, key_);
+  const PackageReading reading = readPackage(*path, cipher_, key_);
   if (!reading.package)
     return endWith(reading.refusal);
   BootPayload mask{};

@@ -42,7 +42,8 @@ class FirmwareUpdate {
   };
   explicit FirmwareUpdate(const Parts& parts);
 
-  form::Outcome run();
+  // The package is the one given, else the one the user chooses once the boot loader is up.
+  form::Outcome run(const form::GivenFile& package = {});
 
  private:
   bool switchAdapterForUpdate();

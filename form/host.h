@@ -38,4 +38,24 @@ class Host {
   virtual char decimalSeparator() const { return '.'; }
 };
 
+// A file an operation works on when its caller names one (the command line does); without one
+// the operation asks the user in its dialog, as the window's buttons do.
+using GivenFile = std::optional<std::string>;
+
+// The file given, or else the one the user chooses; nothing when the dialog was cancelled.
+inline std::optional<std::string> fileToOpen(Host& host, const GivenFile& given,
+                                             const std::string& filter, int filterIndex = 1) {
+  if (given)
+    return given;
+  const auto choice = host.openFile(filter, filterIndex);
+  return choice ? std::optional(choice->path) : std::nullopt;
+}
+inline std::optional<std::string> fileToSave(Host& host, const GivenFile& given,
+                                             const std::string& filter, int filterIndex = 1) {
+  if (given)
+    return given;
+  const auto choice = host.saveFile(filter, filterIndex);
+  return choice ? std::optional(choice->path) : std::nullopt;
+}
+
 }  // namespace servotune::form

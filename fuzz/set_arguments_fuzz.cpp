@@ -8,13 +8,14 @@
 #include <cstdint>
 #include <string_view>
 
-#include "cli/editor_values.h"
 #include "device/program_state.h"
 #include "form/main_form.h"
 #include "fuzz/fuzz_check.h"
 #include "params/editor_form.h"
 #include "params/editor_rules.h"
 #include "params/parameter_codec.h"
+#include "params/parameter_keys.h"
+#include "params/parameter_setting.h"
 #include "tests/support/rig.h"
 
 namespace {
@@ -63,9 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t end = std::min(settings.find('\n'), settings.size());
     const std::string_view assignment = settings.substr(0, end);
     settings.remove_prefix(std::min(end + 1, settings.size()));
-    const auto before = cli::editorValues(edited.editor, family);
-    if (!cli::applySetting(edited.editor, family, assignment).empty())
-      FUZZ_CHECK(cli::editorValues(edited.editor, family) == before);
+    const auto before = params::parameterValues(edited.editor, family);
+    if (!params::applySetting(edited.editor, family, assignment).empty())
+      FUZZ_CHECK(params::parameterValues(edited.editor, family) == before);
   }
 
   const Block first = edited.encoded(block);

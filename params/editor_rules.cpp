@@ -9,8 +9,17 @@ namespace servotune::params {
 
 EditorRules::EditorRules(EditorForm& editor, const device::ProgramState& state,
                          const form::Host& host)
-    : editor_(editor), state_(state), host_(host) {
+    : editor_(editor), state_(state), host_(&host) {
   install();
+}
+
+EditorRules::EditorRules(EditorForm& editor, const device::ProgramState& state)
+    : editor_(editor), state_(state), host_(nullptr) {
+  install();
+}
+
+char EditorRules::decimalSeparator() const {
+  return host_ != nullptr ? host_->decimalSeparator() : '.';
 }
 
 void EditorRules::install() {
@@ -52,8 +61,7 @@ void EditorRules::dampingChanged() {
 
 void EditorRules::pwmPowerChanged() {
   editor_.pwmPowerLabel.setText(
-      "PWM Power: " + pwmPercentText(editor_.pwmPowerSlider.position(), host_.decimalSeparator()) +
-      " %");
+      "PWM Power: " + pwmPowerValueText(editor_.pwmPowerSlider.position(), decimalSeparator()));
 }
 
 void EditorRules::sensitivityChanged() {
@@ -68,13 +76,13 @@ void EditorRules::ppmRangeChanged() {
 void EditorRules::reducedPwmPowerChanged() {
   editor_.reducedPwmPowerLabel.setText(
       "PWM Power: " +
-      pwmPercentText(editor_.reducedPwmPowerSlider.position(), host_.decimalSeparator()) + " %");
+      pwmPowerValueText(editor_.reducedPwmPowerSlider.position(), decimalSeparator()));
 }
 
 void EditorRules::protectionTimeChanged() {
   editor_.protectionTimeLabel.setText(
       "ProPTL: " +
-      protectionTimeText(editor_.protectionTimeSlider.position(), host_.decimalSeparator()) + " s");
+      protectionTimeValueText(editor_.protectionTimeSlider.position(), decimalSeparator()));
 }
 
 void EditorRules::overloadToggled() {

@@ -16,7 +16,10 @@ constexpr double kSanwaTravelRestoreFactor = 2.47;
 
 class EditorRules {
  public:
+  // Shows decimals with the separator of the host's locale.
   EditorRules(EditorForm& editor, const device::ProgramState& state, const form::Host& host);
+  // An editor off the window shows them with a point.
+  EditorRules(EditorForm& editor, const device::ProgramState& state);
   EditorRules(const EditorRules&) = delete;
   EditorRules& operator=(const EditorRules&) = delete;
 
@@ -38,10 +41,11 @@ class EditorRules {
  private:
   void install();
   void scaleTravel(double factor);
+  char decimalSeparator() const;
 
   EditorForm& editor_;
   const device::ProgramState& state_;
-  const form::Host& host_;
+  const form::Host* host_;
 };
 
 }  // namespace servotune::params

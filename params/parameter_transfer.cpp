@@ -35,12 +35,12 @@ constexpr const char* kDefaultFailed = "Error! Can't set default!";
 
 }  // namespace
 
-Outcome ParameterTransfer::read(bool serviceMode) {
+Outcome ParameterTransfer::read(bool serviceMode, const form::GivenFile& imageFile) {
   if (!state_.adapterConnected || state_.busy)
     return failWith(form_.log, kReadRefused);
   // Only the poll recognises a legacy servo; Read takes its word for it.
   if (state_.family == ServoFamily::Legacy)
-    return readLegacy(serviceMode);
+    return readLegacy(serviceMode, imageFile);
   if (!identify())
     return Outcome::failed(form::Failure::logged(kNoFamily));
   clock_.sleepMs(device::kChunkPauseMs);
@@ -52,7 +52,7 @@ Outcome ParameterTransfer::read(bool serviceMode) {
     showServoInformation(block.data());
     codec_.decodeType3(block.data());
     form_.log.append(kReadSuccess);
-    return readDone(serviceMode, block);
+    return readDone(serviceMode, imageFile, block);
   }
   if (state_.family == ServoFamily::Type4) {
     state_.servoName = device::servoNameFrom(block.data() + device::kBlockNameOffset);
@@ -64,7 +64,7 @@ Outcome ParameterTransfer::read(bool serviceMode) {
   return serviceMode ? Outcome::failed({}) : Outcome::success();
 }
 
-Outcome ParameterTransfer::readLegacy(bool serviceMode) {
+Outcome ParameterTransfer::readLegacy(bool serviceMode, const form::GivenFile& imageFile) {
   std::array<std::uint8_t, legacy::kBlockBytes> block{};
   if (!transport_.readMemory(device::kCmdMemoryRead, legacy::kBlockAddress, block.size(),
                              block.data()))
@@ -72,16 +72,18 @@ Outcome ParameterTransfer::readLegacy(bool serviceMode) {
   codec_.decodeLegacy(block.data());
   form_.log.append(kReadSuccess);
   // The image holds what Write frames: the block without its last byte.
-  return readDone(serviceMode, std::span(block).first(legacy::kFramedBlockBytes));
+  return readDone(serviceMode, imageFile, std::span(block).first(legacy::kFramedBlockBytes));
 }
 
-Outcome ParameterTransfer::readDone(bool serviceMode, std::span<const std::uint8_t> imageValues) {
+Outcome ParameterTransfer::readDone(bool serviceMode, const form::GivenFile& imageFile,
+                                    std::span<const std::uint8_t> imageValues) {
   if (!serviceMode)
     return Outcome::success();
   form_.log.append(kServiceRead);
   if (!serviceImage.exportValues)
     return Outcome::failed({});
-  return serviceImage.exportValues(imageValues) ? Outcome::success() : Outcome::cancelled();
+  return serviceImage.exportValues(imageValues, imageFile) ? Outcome::success()
+                                                           : Outcome::cancelled();
 }
 
 // The reply bytes decide, whether or not the transaction went through: a failed one leaves
@@ -145,11 +147,11 @@ bool ParameterTransfer::planWrite(std::span<std::uint8_t> servoBlock,
 }
 
 // The image's values go out as they are, without reading the servo or asking the editor.
-Outcome ParameterTransfer::writeImage() {
+Outcome ParameterTransfer::writeImage(const form::GivenFile& imageFile) {
   if (!writable())
     return failWith(form_.log, kWriteRefused);
   form_.log.append(kServiceWrite);
-  if (!serviceImage.importInto || !serviceImage.importInto(state_.workingBlock))
+  if (!serviceImage.importInto || !serviceImage.importInto(state_.workingBlock, imageFile))
     return failWith(form_.log, kImageRefused);
   if (!writeBack())
     return failWith(form_.log, kImageWriteFailed);

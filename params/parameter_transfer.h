@@ -13,6 +13,7 @@
 #include "device/program_state.h"
 #include "device/servo_poll.h"
 #include "device/transport.h"
+#include "form/host.h"
 #include "form/main_form.h"
 #include "form/outcome.h"
 #include "params/parameter_codec.h"
@@ -24,11 +25,13 @@ constexpr std::uint16_t kIdentifyBytes = 4;
 
 // The service image, which lives with the files: Read hands it the values it obtained, Write
 // has it fill the start of the working block. Without them no image is made or taken.
+// The image's file is the one given, else the one the user chooses in a dialog.
 struct ServiceImageHooks {
   // False when the user cancelled its dialog.
-  std::function<bool(std::span<const std::uint8_t> values)> exportValues;
+  std::function<bool(std::span<const std::uint8_t> values, const form::GivenFile& file)>
+      exportValues;
   // False when cancelled or refused; the block is then unchanged.
-  std::function<bool(std::span<std::uint8_t> block)> importInto;
+  std::function<bool(std::span<std::uint8_t> block, const form::GivenFile& file)> importInto;
 };
 
 class ParameterTransfer {
@@ -43,13 +46,14 @@ class ParameterTransfer {
         codec_(codec) {}
 
   // Read: identifies the servo again (except a legacy servo) and shows its block. In service
-  // mode it then exports the block as a service image, and succeeds once the image is saved; a
-  // type-4 or type-2 servo has none.
-  form::Outcome read(bool serviceMode = false);
+  // mode it then exports the block as a service image (to imageFile when given), and succeeds
+  // once the image is saved; a type-4 or type-2 servo has none.
+  form::Outcome read(bool serviceMode = false, const form::GivenFile& imageFile = {});
   // Write: reads the servo's block, overlays the editor's fields and writes it back.
   form::Outcome write();
-  // Write in service mode: sends the values of a service image as they are.
-  form::Outcome writeImage();
+  // Write in service mode: sends the values of a service image (imageFile when given) as they
+  // are.
+  form::Outcome writeImage(const form::GivenFile& imageFile = {});
   // Default: asks the servo to restore its factory parameters; refused without a word while no
   // adapter is connected or the poll is busy.
   form::Outcome restoreDefaults();
@@ -65,10 +69,11 @@ class ParameterTransfer {
   ServiceImageHooks serviceImage;
 
  private:
-  form::Outcome readLegacy(bool serviceMode);
+  form::Outcome readLegacy(bool serviceMode, const form::GivenFile& imageFile);
   bool identify();
   void showServoInformation(const std::uint8_t* block);
-  form::Outcome readDone(bool serviceMode, std::span<const std::uint8_t> imageValues);
+  form::Outcome readDone(bool serviceMode, const form::GivenFile& imageFile,
+                         std::span<const std::uint8_t> imageValues);
   bool writable() const;
   bool writeBack();
 

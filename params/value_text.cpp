@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <sstream>
 
 namespace servotune::params {
 
@@ -30,6 +31,14 @@ std::string protectionTimeText(int position, char decimalSeparator) {
   return oneDecimal(position * 0.1, decimalSeparator);
 }
 
+std::string pwmPowerValueText(int position, char decimalSeparator) {
+  return pwmPercentText(position, decimalSeparator) + " %";
+}
+
+std::string protectionTimeValueText(int position, char decimalSeparator) {
+  return protectionTimeText(position, decimalSeparator) + " s";
+}
+
 std::string sensitivityName(int position) {
   static constexpr std::array<const char*, 4> kNames = {"Ultra High", "High", "Medium", "Low"};
   return pick(kNames, position);
@@ -39,6 +48,12 @@ std::string ppmRangeText(int selector) {
   static constexpr std::array<const char*, 3> kRanges = {
       "PPM Range: 500~2500 us", "PPM Range: 900~2100 us", "PPM Range: 1100~1900 us"};
   return pick(kRanges, selector);
+}
+
+std::string numberText(double number) {
+  std::ostringstream text;
+  text << number;
+  return text.str();
 }
 
 }  // namespace servotune::params

@@ -9,6 +9,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QSvgRenderer>
 #include <QTest>
 #include <algorithm>
@@ -80,6 +81,23 @@ TEST(Artwork, ThePageDrawsItsCheckMarksAndArrowsFromTheArtwork) {
     EXPECT_TRUE(shows(edit, kArrowGrey)) << edit->objectName().toStdString();
     edit->setEnabled(false);
     EXPECT_FALSE(shows(edit, kArrowGrey)) << edit->objectName().toStdString();
+  }
+}
+
+TEST(Artwork, TheIconIsDrawnWholeOnAClearGroundAtAnySizeAndScale) {
+  const QIcon icon = artworkIcon(":/artwork/servotune.svg");
+  for (const qreal scale : {1.0, 2.0}) {
+    for (const int side : {16, 64}) {
+      const QImage drawn = icon.pixmap(QSize(side, side), scale)
+                               .toImage()
+                               .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+      QImage expected(QSize(side, side) * scale, QImage::Format_ARGB32_Premultiplied);
+      expected.fill(Qt::transparent);
+      QPainter painter(&expected);
+      artwork(":/artwork/servotune.svg").render(&painter, QRectF(expected.rect()));
+      painter.end();
+      EXPECT_EQ(drawn, expected) << side << " at " << scale;
+    }
   }
 }
 

@@ -1,20 +1,25 @@
 // What the dry run prints and verify names: the fields two blocks differ in.
 
-#include "cli/block_changes.h"
+#include "params/block_changes.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "cli/editor_values.h"
-#include "cli/file_session.h"
+#include "cli/change_lines.h"
+#include "params/detached_editor.h"
+#include "params/parameter_setting.h"
 #include "sim/sim_servo.h"
 
 namespace servotune::cli {
 namespace {
 
 using device::ServoFamily;
+using params::applySetting;
+using params::BlockChanges;
+using params::changedNames;
+using params::compareBlocks;
 
 std::vector<std::uint8_t> factoryBlock(ServoFamily family) {
   return sim::SimServo::make(family).factoryBlock();
@@ -23,13 +28,13 @@ std::vector<std::uint8_t> factoryBlock(ServoFamily family) {
 // The block a write of these settings, given in order, would send to a factory-fresh servo.
 std::vector<std::uint8_t> withSettings(ServoFamily family,
                                        const std::vector<std::string>& settings) {
-  FileSession session(family);
+  params::DetachedEditor editor(family);
   std::vector<std::uint8_t> block = factoryBlock(family);
-  session.show(block);
+  editor.show(block);
   for (const std::string& setting : settings)
-    EXPECT_EQ(applySetting(session.core().editor, family, setting), "") << setting;
+    EXPECT_EQ(applySetting(editor.editor, family, setting), "") << setting;
   block.resize(device::kParameterBlockSize);
-  session.core().codec.encode(family, block);
+  editor.encode(block);
   block.resize(factoryBlock(family).size());
   return block;
 }

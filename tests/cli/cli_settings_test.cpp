@@ -3,6 +3,8 @@
 #include <string>
 
 #include "cli/editor_values.h"
+#include "params/parameter_keys.h"
+#include "params/parameter_setting.h"
 #include "tests/params/editor_fixture.h"
 
 namespace servotune::params {
@@ -12,14 +14,14 @@ using device::ServoFamily;
 
 TEST(CliSettings, ApplyInOrderThroughTheWindowsRules) {
   EditorFixture f;
-  EXPECT_EQ(cli::applySetting(f.editor, ServoFamily::Type3, "ppm_range=2"), "");
+  EXPECT_EQ(applySetting(f.editor, ServoFamily::Type3, "ppm_range=2"), "");
   EXPECT_EQ(f.editor.ppmRangeSlider.position(), 2);
-  EXPECT_EQ(cli::applySetting(f.editor, ServoFamily::Type3, "travel=201"), "");
-  EXPECT_EQ(cli::applySetting(f.editor, ServoFamily::Type3, "futaba_sr=true"), "");
+  EXPECT_EQ(applySetting(f.editor, ServoFamily::Type3, "travel=201"), "");
+  EXPECT_EQ(applySetting(f.editor, ServoFamily::Type3, "futaba_sr=true"), "");
   EXPECT_EQ(f.editor.travelSlider.position(), 100);
   EXPECT_FALSE(f.editor.sanwaSrBox.enabled());
-  EXPECT_EQ(cli::applySetting(f.editor, ServoFamily::Type3, "overload_protection=on"), "");
-  EXPECT_EQ(cli::applySetting(f.editor, ServoFamily::Type3, "level2_time=7.5"), "");
+  EXPECT_EQ(applySetting(f.editor, ServoFamily::Type3, "overload_protection=on"), "");
+  EXPECT_EQ(applySetting(f.editor, ServoFamily::Type3, "level2_time=7.5"), "");
   EXPECT_EQ(f.editor.level2TimeEdit.value(), 7.5);
 }
 
@@ -65,10 +67,10 @@ TEST(CliSettings, RefuseWhatTheWindowWouldNotAcceptAndChangeNothing) {
     const ServoFamily settingFamily =
         c.family == ServoFamily::Type4 ? ServoFamily::Type4 : ServoFamily::Type3;
     if (c.firstSetting != nullptr) {
-      ASSERT_EQ(cli::applySetting(f.editor, settingFamily, c.firstSetting), "");
+      ASSERT_EQ(applySetting(f.editor, settingFamily, c.firstSetting), "");
     }
     const auto before = cli::editorValues(f.editor, c.family);
-    const std::string reason = cli::applySetting(f.editor, c.family, c.assignment);
+    const std::string reason = applySetting(f.editor, c.family, c.assignment);
     EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
     EXPECT_EQ(cli::editorValues(f.editor, c.family), before);
   }
@@ -126,7 +128,7 @@ TEST(CliSettings, PrintedValuesSetBackToTheSameBytes) {
       const auto values = cli::editorValues(f.editor, c.family);
       for (const auto& [key, value] : values.items()) {
         if (key != "family") {
-          ASSERT_EQ(cli::applySetting(f.editor, c.family, key + "=" + value.dump()), "");
+          ASSERT_EQ(applySetting(f.editor, c.family, key + "=" + value.dump()), "");
         }
       }
       auto encoded = block;
@@ -139,12 +141,11 @@ TEST(CliSettings, PrintedValuesSetBackToTheSameBytes) {
 TEST(CliSettings, KeyRangesFollowTheFamilysPage) {
   EditorFixture f(ServoFamily::Legacy);
   f.codec.decode(ServoFamily::Legacy, std::array<std::uint8_t, 22>{});
-  const auto ranges = cli::keyRanges(f.editor, ServoFamily::Legacy);
+  const auto ranges = keyRanges(f.editor, ServoFamily::Legacy);
   ASSERT_EQ(ranges.front().key, "travel");
   EXPECT_EQ(ranges.front().values, "130..255");
-  const auto time = std::find_if(ranges.begin(), ranges.end(), [](const cli::KeyRange& range) {
-    return range.key == "level1_time";
-  });
+  const auto time = std::find_if(ranges.begin(), ranges.end(),
+                                 [](const KeyRange& range) { return range.key == "level1_time"; });
   ASSERT_NE(time, ranges.end());
   EXPECT_EQ(time->values, "0..19.6");
 }

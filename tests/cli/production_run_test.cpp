@@ -1,8 +1,6 @@
 // The production run on the rig: servos swapped by a script whenever the run waits, the
 // recording clock instead of real time.
 
-#include "cli/production_run.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -10,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/editor_values.h"
-#include "cli/file_session.h"
+#include "cli/production_report.h"
+#include "params/detached_editor.h"
+#include "params/parameter_setting.h"
 #include "tests/cli/cli_rig.h"
 #include "tests/fileio/temporary_folder.h"
 
@@ -21,14 +20,20 @@ namespace {
 using device::ServoFamily;
 using fileio::readBytes;
 using fileio::TemporaryFolder;
+using production::ProductionBench;
+using production::ProductionLog;
+using production::ProductionRun;
+using production::Profile;
 
 // The type-3 factory parameters with the travel set to 120.
 Profile travelProfile() {
-  FileSession session(ServoFamily::Type3);
-  session.show(sim::SimServo::make(ServoFamily::Type3).factoryBlock());
-  EXPECT_EQ(applySetting(session.core().editor, ServoFamily::Type3, "travel=120"), "");
-  Profile profile{ServoFamily::Type3, session.core().state.workingBlock};
-  session.core().codec.encode(ServoFamily::Type3, profile.block);
+  params::DetachedEditor editor(ServoFamily::Type3);
+  const auto factory = sim::SimServo::make(ServoFamily::Type3).factoryBlock();
+  editor.show(factory);
+  EXPECT_EQ(params::applySetting(editor.editor, ServoFamily::Type3, "travel=120"), "");
+  Profile profile{ServoFamily::Type3, {}};
+  std::copy(factory.begin(), factory.end(), profile.block.begin());
+  editor.encode(profile.block);
   return profile;
 }
 
@@ -58,7 +63,8 @@ class ProductionRig : public ::testing::Test, protected CliRig {
               }
             },
             [this] { return stop; },
-            [this] { return "2024-05-01T10:00:0" + std::to_string(++rows) + "+02:00"; }};
+            [this] { return "2024-05-01T10:00:0" + std::to_string(++rows) + "+02:00"; },
+            {}};
   }
 
   std::size_t next = 0;
@@ -74,11 +80,11 @@ TEST_F(ProductionRig, ThreeUnitsOneOfAnotherFamilyOneFailingVerify) {
   ASSERT_TRUE(log) << error;
   const Profile profile = travelProfile();
   std::ostringstream out;
-  ProductionRun run(core, host, profile, true, &*log, out);
+  ProductionRun run(core, profile, true, &*log);
   const std::vector<Unit> units = {
       {ServoFamily::Type3}, {ServoFamily::Type4}, {ServoFamily::Type3, true}};
 
-  EXPECT_EQ(run.run(scriptedBench(run, units)), 1);
+  EXPECT_EQ(runProduction(run, scriptedBench(run, units), out), 1);
 
   EXPECT_EQ(out.str(),
             "Unit 1: ST-3015, made 2021/6/15, firmware V010105: verified; differed in travel\n"
@@ -97,10 +103,10 @@ TEST_F(ProductionRig, ThreeUnitsOneOfAnotherFamilyOneFailingVerify) {
 TEST_F(ProductionRig, WritesEveryUnitOfTheFamilyAndExitsZeroWhenNoneFailed) {
   const Profile profile = travelProfile();
   std::ostringstream out;
-  ProductionRun run(core, host, profile, false, nullptr, out);
+  ProductionRun run(core, profile, false, nullptr);
   const std::vector<Unit> units = {{ServoFamily::Type3}, {ServoFamily::Type3}};
 
-  EXPECT_EQ(run.run(scriptedBench(run, units)), 0);
+  EXPECT_EQ(runProduction(run, scriptedBench(run, units), out), 0);
   EXPECT_EQ(run.units(), 2);
   EXPECT_NE(out.str().find("Unit 2: ST-3015, made 2021/6/15, firmware V010105: written; differed "
                            "in travel\n"),
