@@ -10,10 +10,14 @@
 #include "params/editor_form.h"
 #include "params/parameter_keys.h"
 
+// A parameter's value in JSON: a number, true or false, or a list's index.
+template <>
+struct nlohmann::adl_serializer<servotune::params::ParameterValue> {
+  static void to_json(nlohmann::ordered_json& json, const servotune::params::ParameterValue& value);
+};
+
 namespace servotune::cli {
 
-// A number, true or false, or a list's index.
-nlohmann::ordered_json valueJson(const params::ParameterValue& value);
 // The value as text: what its JSON reads.
 std::string valueText(const params::ParameterValue& value);
 

@@ -5,7 +5,6 @@
 #include "cli/commands.h"
 #include "cli/stop_signals.h"
 #include "core/standard_streams.h"
-#include "fileio/file_size_limit.h"
 
 namespace {
 
@@ -49,9 +48,8 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!servotune::core::openMissingStandardDescriptors())
+  if (!servotune::core::prepareProgramFiles())
     return kFailure;
-  servotune::fileio::reportFileSizeLimitAsWriteError();
   servotune::cli::watchStopSignals();
   return servotune::core::finishStandardOutput(run(argc, argv), kProgram);
 }

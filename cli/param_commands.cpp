@@ -14,10 +14,7 @@
 #include "cli/session.h"
 #include "cli/verification_report.h"
 #include "core/core.h"
-#include "params/detached_editor.h"
-#include "params/parameter_codec.h"
-#include "params/parameter_keys.h"
-#include "params/parameter_setting.h"
+#include "core/key_table.h"
 
 namespace servotune::cli {
 
@@ -29,7 +26,7 @@ constexpr int kUsage = 2;
 // Unlike the window, which then leaves an empty file, a family without parameters is refused
 // before the file is touched.
 bool saveTo(core::Core& core, const std::string& path) {
-  if (!params::hasCodec(core.state.family)) {
+  if (!core.hasParameters()) {
     std::cerr << "Cannot save " << path << ": a " << device::familyName(core.state.family)
               << " servo has no parameters to save; the file was not touched.\n";
     return false;
@@ -56,7 +53,7 @@ int readServo(Session& session, const ReadOptions& read) {
   core::Core& core = session.core();
   if (!core.read().succeeded())
     return kFailed;
-  if (!params::hasCodec(core.state.family)) {
+  if (!core.hasParameters()) {
     std::cerr << "The parameters of a " << device::familyName(core.state.family)
               << " servo cannot be read: servotune does not know their layout.\n";
     return kFailed;
@@ -128,9 +125,7 @@ const params::ParameterValue* valueOf(const std::vector<params::NamedValue>& val
 // Where the file does not hold a value as it was asked for (rounded to what the servo stores,
 // or changed by a later setting's rule), says what it holds.
 void printStoredValues(const core::Core& saved, const std::vector<Asked>& asked) {
-  params::DetachedEditor reread(saved.state.family);
-  reread.show(saved.state.workingBlock);
-  const auto stored = params::parameterValues(reread.editor, saved.state.family);
+  const auto stored = core::blockValues(saved.state.family, saved.state.workingBlock);
   for (std::size_t i = 0; i < asked.size(); ++i) {
     const Asked& setting = asked[i];
     const bool setAgainLater =
@@ -163,14 +158,14 @@ int runSet(const FileOptions& set) {
   core::Core& core = session.core();
   std::vector<Asked> asked;
   for (const std::string& setting : set.settings) {
-    const auto before = params::parameterValues(core.editor, core.state.family);
-    const std::string refused = params::applySetting(core.editor, core.state.family, setting);
+    const auto before = core.parameterValues();
+    const std::string refused = core.applySetting(setting);
     if (!refused.empty()) {
       std::cerr << refused << "; nothing was written.\n";
       return kUsage;
     }
     const std::string key = setting.substr(0, setting.find('='));
-    const auto after = params::parameterValues(core.editor, core.state.family);
+    const auto after = core.parameterValues();
     printRuleChanges(setting, key, before, after);
     asked.push_back({key, setting.substr(key.size() + 1), *valueOf(after, key)});
   }
@@ -204,9 +199,7 @@ std::string keyTable() {
   std::vector<std::vector<params::KeyRange>> columns;
   std::vector<std::string> header = {"KEY"};
   for (const device::ServoFamily family : kFileFamilies) {
-    params::DetachedEditor editor(family);
-    editor.show(std::array<std::uint8_t, device::kParameterBlockSize>{});
-    columns.push_back(params::keyRanges(editor.editor, family));
+    columns.push_back(core::keyRanges(family));
     header.emplace_back(device::familyName(family));
     for (const params::KeyRange& range : columns.back()) {
       if (std::find(keys.begin(), keys.end(), range.key) == keys.end())

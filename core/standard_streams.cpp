@@ -9,6 +9,8 @@
 #include <iostream>
 #include <string>
 
+#include "fileio/file_size_limit.h"
+
 namespace servotune::core {
 
 namespace {
@@ -38,6 +40,13 @@ bool openMissingStandardDescriptors() {
       return false;
     }
   }
+  return true;
+}
+
+bool prepareProgramFiles() {
+  if (!openMissingStandardDescriptors())
+    return false;
+  fileio::reportFileSizeLimitAsWriteError();
   return true;
 }
 
