@@ -28,7 +28,6 @@ class ArtworkIconEngine : public QIconEngine {
     return drawn;
   }
   QIconEngine* clone() const override { return new ArtworkIconEngine(resource_); }
-  QString key() const override { return QStringLiteral("servotune-artwork"); }
 
  private:
   QString resource_;

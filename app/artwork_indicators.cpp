@@ -1,6 +1,6 @@
 #include "app/artwork_indicators.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPointer>
 #include <QStyleOption>

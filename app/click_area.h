@@ -12,6 +12,9 @@ class ClickArea : public QWidget {
  public:
   ClickArea(std::function<void()> onClick, QWidget* parent);
 
+  // Runs the action, as a click does.
+  void activate() { onClick_(); }
+
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace servotune::app {
@@ -253,19 +254,25 @@ void bindImage(form::Image& image, QWidget* widget, Crossing& crossing) {
       [](const Shown& state, QWidget* view) { show(state, view); });
 }
 
-void bindIndicator(form::Image& image, QWidget* widget, Crossing& crossing) {
+void bindIndicator(form::Image& image, QWidget* widget, Crossing& crossing,
+                   std::function<void(bool shown)> shownChanged) {
   follow(
       crossing, image, widget,
       [](const form::Image& model) {
         return ImageState{shownOf(model), model.left()};
       },
-      [](const ImageState& state, QWidget* view) {
+      [shownChanged, before = std::make_shared<std::optional<bool>>()](const ImageState& state,
+                                                                       QWidget* view) {
         show(state.shown, view);
         view->move(state.left, view->y());
+        if (before->has_value() && **before != state.shown.visible)
+          shownChanged(state.shown.visible);
+        *before = state.shown.visible;
       });
 }
 
-void bindMemo(form::Memo& memo, QPlainTextEdit* widget, Crossing& crossing) {
+void bindMemo(form::Memo& memo, QPlainTextEdit* widget, Crossing& crossing,
+              std::function<void(const std::string& line)> appended) {
   widget->clear();
   for (const auto& line : memo.lines())
     widget->appendPlainText(toQt(line));
@@ -275,8 +282,8 @@ void bindMemo(form::Memo& memo, QPlainTextEdit* widget, Crossing& crossing) {
         return LogChange{shownOf(model), model.lastChange(), model.lines().size(),
                          model.lines().empty() ? std::string() : model.lines().back()};
       },
-      [mirrored = std::make_shared<std::size_t>(memo.lines().size())](const LogChange& state,
-                                                                      QPlainTextEdit* view) {
+      [appended, mirrored = std::make_shared<std::size_t>(memo.lines().size())](
+          const LogChange& state, QPlainTextEdit* view) {
         show(state.shown, view);
         if (state.change == form::Memo::Change::Clear || state.lines < *mirrored) {
           view->clear();
@@ -285,8 +292,10 @@ void bindMemo(form::Memo& memo, QPlainTextEdit* widget, Crossing& crossing) {
         if (state.change == form::Memo::Change::ReplaceLast && state.lines == *mirrored &&
             state.lines > 0)
           replaceLastLine(view, state.line);
-        else if (state.lines == *mirrored + 1)
+        else if (state.lines == *mirrored + 1) {
           view->appendPlainText(toQt(state.line));
+          appended(state.line);
+        }
         *mirrored = state.lines;
         scrollToEnd(view);
       });

@@ -38,11 +38,14 @@ void bindSpinEdit(form::SpinEdit& edit, QDoubleSpinBox* widget, Crossing& crossi
 void bindDropDownList(form::DropDownList& list, QComboBox* widget, Crossing& crossing);
 // Visibility only; the picture's place is the window's.
 void bindImage(form::Image& image, QWidget* widget, Crossing& crossing);
-// Visibility and left edge, for the connection indicator.
-void bindIndicator(form::Image& image, QWidget* widget, Crossing& crossing);
+// Visibility and left edge, for the connection indicator; shownChanged hears of each change of
+// its visibility after the first.
+void bindIndicator(form::Image& image, QWidget* widget, Crossing& crossing,
+                   std::function<void(bool shown)> shownChanged);
 // Follows appended, replaced and cleared lines and keeps the last line in view; what the
-// user types stays in the widget.
-void bindMemo(form::Memo& memo, QPlainTextEdit* widget, Crossing& crossing);
+// user types stays in the widget. appended hears of each line added after the binding.
+void bindMemo(form::Memo& memo, QPlainTextEdit* widget, Crossing& crossing,
+              std::function<void(const std::string& line)> appended);
 // Shown while the model's bar is visible, at its percentage; shown tells the window too.
 void bindProgressBar(form::ProgressBar& bar, QProgressBar* widget, Crossing& crossing,
                      std::function<void(bool visible)> shown);

@@ -6,11 +6,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QSlider>
+#include <functional>
 
 #include "app/artwork_indicators.h"
 #include "app/click_area.h"
 #include "app/svg_picture.h"
 #include "app/theme.h"
+#include "app/value_text_slider.h"
+#include "params/value_text.h"
 
 namespace servotune::app {
 
@@ -93,16 +96,28 @@ QFont boldArial() {
   return arialFont(kEditorFontPixels, true);
 }
 
-void label(form::Label& model, Crossing& crossing, QWidget* page, int left, int top, int width) {
+QLabel* label(form::Label& model, Crossing& crossing, QWidget* page, int left, int top, int width) {
   auto* widget = place(new QLabel(page), model, left, top, width, kRowHeight);
   widget->setFont(boldArial());
   bindLabel(model, widget, crossing);
+  return widget;
 }
 
-void trackBar(form::TrackBar& model, Crossing& crossing, QWidget* page, int left, int top,
-              int width) {
-  auto* widget = place(new QSlider(Qt::Horizontal, page), model, left, top, width, kRowHeight);
+// How a track bar's value reads beside it, without the caption.
+using ValueText = std::function<QString(int position)>;
+
+ValueText numberText() {
+  return [](int position) { return QString::number(position); };
+}
+
+// A track bar with the value label that names it for screen readers.
+void trackBar(form::TrackBar& model, Crossing& crossing, QLabel* caption, const char* name,
+              ValueText valueText, int left, int top, int width) {
+  auto* widget = place(new ValueTextSlider(std::move(valueText), caption->parentWidget()), model,
+                       left, top, width, kRowHeight);
   widget->setPageStep(1);
+  widget->setAccessibleName(name);
+  caption->setBuddy(widget);
   bindTrackBar(model, widget, crossing);
 }
 
@@ -113,11 +128,14 @@ void checkBox(form::CheckBox& model, Crossing& crossing, QWidget* page, int left
   bindCheckBox(model, widget, crossing);
 }
 
-void levelEdit(form::SpinEdit& model, Crossing& crossing, QWidget* page, int left, int top) {
+QDoubleSpinBox* levelEdit(form::SpinEdit& model, Crossing& crossing, QWidget* page, int left,
+                          int top, const QString& name) {
   auto* widget = place(new QDoubleSpinBox(page), model, left, top, kLevelEditWidth, kEditHeight);
   widget->setStyle(artworkIndicators());
   widget->setFont(arialFont(kEditorFontPixels));
+  widget->setAccessibleName(name);
   bindSpinEdit(model, widget, crossing);
+  return widget;
 }
 
 void informationBox(Crossing& crossing, QWidget* page, int left, int top, form::Label& name,
@@ -132,32 +150,53 @@ void informationBox(Crossing& crossing, QWidget* page, int left, int top, form::
   }
 }
 
-void trackRows(params::EditorForm& editor, Crossing& crossing, QWidget* page) {
+ValueText pwmPowerText(char decimalSeparator) {
+  return [decimalSeparator](int position) {
+    return QString::fromStdString(params::pwmPowerValueText(position, decimalSeparator));
+  };
+}
+
+void trackRows(core::Core& core, params::EditorForm& editor, Crossing& crossing, QWidget* page) {
   const struct {
     form::Label& label;
     form::TrackBar& bar;
-    int top;
-  } rows[] = {{editor.travelLabel, editor.travelSlider, kTravelTop},
-              {editor.neutralLabel, editor.neutralSlider, kNeutralTop},
-              {editor.dampingLabel, editor.dampingSlider, kDampingTop},
-              {editor.pwmPowerLabel, editor.pwmPowerSlider, kPwmTop},
-              {editor.sensitivityLabel, editor.sensitivitySlider, kSensitivityTop}};
+    const char* name;
+    ValueText valueText;
+    int labelTop;
+    int barTop;
+  } rows[] = {
+      {editor.travelLabel, editor.travelSlider, "Travel Range", numberText(), kTravelTop,
+       kTravelTop},
+      {editor.neutralLabel, editor.neutralSlider, "Servo Neutral", numberText(), kNeutralTop,
+       kNeutralTop},
+      {editor.dampingLabel, editor.dampingSlider, "Damping Factor", numberText(), kDampingTop,
+       kDampingTop},
+      {editor.pwmPowerLabel, editor.pwmPowerSlider, "PWM Power",
+       pwmPowerText(core.host.decimalSeparator()), kPwmTop, kPwmTop},
+      {editor.sensitivityLabel, editor.sensitivitySlider, "Sensitivity",
+       [](int position) { return QString::fromStdString(params::sensitivityName(position)); },
+       kSensitivityTop, kSensitivityTop},
+      {editor.ppmRangeLabel, editor.ppmRangeSlider, "PPM Range", numberText(), kPpmLabelTop,
+       kPpmBarTop}};
   for (const auto& row : rows) {
-    label(row.label, crossing, page, kTrackLabelLeft, row.top, kTrackLabelWidth);
-    trackBar(row.bar, crossing, page, kTrackBarLeft, row.top, kTrackBarWidth);
+    QLabel* caption =
+        label(row.label, crossing, page, kTrackLabelLeft, row.labelTop, kTrackLabelWidth);
+    trackBar(row.bar, crossing, caption, row.name, row.valueText, kTrackBarLeft, row.barTop,
+             kTrackBarWidth);
   }
-  label(editor.ppmRangeLabel, crossing, page, kTrackLabelLeft, kPpmLabelTop, kTrackLabelWidth);
-  trackBar(editor.ppmRangeSlider, crossing, page, kTrackBarLeft, kPpmBarTop, kTrackBarWidth);
 }
 
 void overloadRows(params::EditorForm& editor, Crossing& crossing, QWidget* page) {
   checkBox(editor.overloadBox, crossing, page, kOverloadLeft, kOverloadTop);
   form::Label* rowLabels[3] = {&editor.level1Label, &editor.level2Label, &editor.level3Label};
   for (int row = 0; row < 3; ++row) {
-    label(*rowLabels[row], crossing, page, kLevelLabelLeft, kLevelTops[row],
-          kLevelTimeLeft - kLevelLabelLeft);
-    levelEdit(*editor.levelTimes[row], crossing, page, kLevelTimeLeft, kLevelTops[row]);
-    levelEdit(*editor.levelPwms[row], crossing, page, kLevelPwmLeft, kLevelTops[row]);
+    QLabel* caption = label(*rowLabels[row], crossing, page, kLevelLabelLeft, kLevelTops[row],
+                            kLevelTimeLeft - kLevelLabelLeft);
+    const QString level = QString("Level %1 ").arg(row + 1);
+    caption->setBuddy(levelEdit(*editor.levelTimes[row], crossing, page, kLevelTimeLeft,
+                                kLevelTops[row], level + "time"));
+    levelEdit(*editor.levelPwms[row], crossing, page, kLevelPwmLeft, kLevelTops[row],
+              level + "PWM power");
   }
 }
 
@@ -175,6 +214,8 @@ void rightColumn(core::Core& core, params::EditorForm& editor, Crossing& crossin
                      kLostSignalListTop, kLostSignalListWidth, kEditHeight);
   list->setEditable(false);
   list->setFont(arialFont(kEditorFontPixels));
+  caption->setBuddy(list);
+  list->setAccessibleName(QString::fromStdString(editor.lostSignalCaption.text()));
   bindDropDownList(editor.lostSignalList, list, crossing);
   informationBox(crossing, page, kRightColumnLeft, kInformationTop, core.form.servoNameLabel,
                  core.form.manufactureLabel, core.form.firmwareLabel);
@@ -185,7 +226,7 @@ void rightColumn(core::Core& core, params::EditorForm& editor, Crossing& crossin
 QWidget* buildFullPage(core::Core& core, Crossing& crossing, QWidget* parent) {
   QWidget* page = makePage(parent);
   params::EditorForm& editor = core.editor;
-  trackRows(editor, crossing, page);
+  trackRows(core, editor, crossing, page);
   overloadRows(editor, crossing, page);
   rightColumn(core, editor, crossing, page);
 
@@ -195,6 +236,7 @@ QWidget* buildFullPage(core::Core& core, Crossing& crossing, QWidget* parent) {
   link->setObjectName(QString::fromStdString(social.objectName()));
   link->setGeometry(kSocialLinkRect);
   link->setToolTip("Open the community page");
+  link->setAccessibleName("servotune community");
   bindImage(social, link, crossing);
   return page;
 }
@@ -202,14 +244,21 @@ QWidget* buildFullPage(core::Core& core, Crossing& crossing, QWidget* parent) {
 QWidget* buildReducedPage(core::Core& core, Crossing& crossing, QWidget* parent) {
   QWidget* page = makePage(parent);
   params::EditorForm& editor = core.editor;
-  label(editor.reducedPwmPowerLabel, crossing, page, kReducedLabelLeft, kReducedPwmTop,
-        kReducedLabelWidth);
-  trackBar(editor.reducedPwmPowerSlider, crossing, page, kReducedBarLeft, kReducedPwmTop,
+  const char decimalSeparator = core.host.decimalSeparator();
+  trackBar(editor.reducedPwmPowerSlider, crossing,
+           label(editor.reducedPwmPowerLabel, crossing, page, kReducedLabelLeft, kReducedPwmTop,
+                 kReducedLabelWidth),
+           "PWM Power", pwmPowerText(decimalSeparator), kReducedBarLeft, kReducedPwmTop,
            kReducedBarWidth);
-  label(editor.protectionTimeLabel, crossing, page, kReducedLabelLeft, kReducedTimeTop,
-        kReducedLabelWidth);
-  trackBar(editor.protectionTimeSlider, crossing, page, kReducedBarLeft, kReducedTimeTop,
-           kReducedBarWidth);
+  trackBar(
+      editor.protectionTimeSlider, crossing,
+      label(editor.protectionTimeLabel, crossing, page, kReducedLabelLeft, kReducedTimeTop,
+            kReducedLabelWidth),
+      "ProPTL",
+      [decimalSeparator](int position) {
+        return QString::fromStdString(params::protectionTimeValueText(position, decimalSeparator));
+      },
+      kReducedBarLeft, kReducedTimeTop, kReducedBarWidth);
   checkBox(editor.reducedInversionBox, crossing, page, kReducedLabelLeft, kReducedInversionTop);
   informationBox(crossing, page, kReducedLabelLeft, kReducedInformationTop,
                  core.form.reducedServoNameLabel, core.form.reducedManufactureLabel,

@@ -19,8 +19,9 @@ class FirstPaint : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Paint) {
       watched->removeEventFilter(this);
+      // puts, and nothing else of the program calls it: instruction counters stop there.
       QTimer::singleShot(0, this, [this] {
-        std::printf("%s\n", kFirstFrameLine);
+        std::puts(kFirstFrameLine);
         std::fflush(stdout);
         deleteLater();
       });

@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <QApplication>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QTimer>
 #include <exception>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "app/simulator_window.h"
 #include "app/theme.h"
 #include "app/window_program.h"
+#include "app/window_slot.h"
 #include "core/core.h"
 #include "core/device_choice.h"
 #include "core/simulator_options.h"
@@ -41,6 +43,9 @@ int run(QApplication& application, const Options& options) {
   core::Devices devices = core::chooseDevices(options, clock);
   app::WindowProgram<> program(*devices.controller, clock, core::Settings::fromEnvironment());
   app::MainWindow& window = *program.window;
+  // A second window of the program opens offset from the first rather than exactly on it.
+  const app::WindowSlot slot(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+  window.move(window.pos() + slot.offset());
   QApplication::setQuitOnLastWindowClosed(false);
   app::ProgramEnd end(window, program.deviceThread, program.windowMail, program.core,
                       [](int status) { QCoreApplication::exit(status); });
@@ -59,9 +64,14 @@ int run(QApplication& application, const Options& options) {
   }
   if (options.reportFirstFrame)
     app::reportFirstFrame(window);
-  window.show();
+  // Where the compositor places windows itself (Wayland), the window shown last lies on top: the
+  // main one, so that the Simulator never covers it.
   if (simulatorWindow)
     simulatorWindow->show();
+  window.show();
+  // The user starts in the main window, on its Read button, also where no window manager (or a
+  // reluctant one) gives a new window the focus.
+  window.activateWindow();
   if (!options.screenshot.empty())
     app::screenshotWhenRead(program.core, window, program.crossing,
                             QString::fromStdString(options.screenshot),
@@ -97,6 +107,8 @@ int runProgram(int argc, char** argv) {
 
   QApplication application(argc, argv);
   QApplication::setApplicationName("servotune");
+  // The Wayland app id and the X11 window class, by which the desktop finds servotune.desktop.
+  QApplication::setDesktopFileName("servotune");
   QApplication::setWindowIcon(app::artworkIcon(":/artwork/servotune.svg"));
   app::applyDarkStyle();
   try {

@@ -6,7 +6,9 @@
 #include <QProgressBar>
 #include <QStackedWidget>
 
+#include "app/accessibility.h"
 #include "app/action_shortcuts.h"
+#include "app/announcer.h"
 #include "app/click_area.h"
 #include "app/editor_pages.h"
 #include "app/focus_ring.h"
@@ -19,6 +21,9 @@
 namespace servotune::app {
 
 namespace {
+constexpr const char* kConnectedText = "Connected";
+constexpr const char* kNoAdapterText = "No adapter";
+
 template <typename Widget>
 Widget* named(Widget* widget, const form::Control& control) {
   widget->setObjectName(QString::fromStdString(control.objectName()));
@@ -33,6 +38,9 @@ MainWindow::MainWindow(core::Core& core, Crossing& crossing, QWidget* parent)
   setFixedSize(kWindowWidth, kWindowHeight);
   move(kWindowLeft, kWindowTop);
   setFont(arialFont(kEditorFontPixels));
+  installAccessibility();
+  setAccessibleRole(this, QAccessible::Window);
+  announcer_ = new Announcer(this);
 
   buildTopBanner();
   buildPanel();
@@ -54,14 +62,17 @@ void MainWindow::buildTopBanner() {
   log_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // The user may type notes into the log, but Tab moves on rather than typing a tab.
   log_->setTabChangesFocus(true);
+  log_->setAccessibleName("Message log");
   log_->setStyleSheet(QString("QPlainTextEdit { background: %1; color: %2; border: 1px solid "
                               "#555; }")
                           .arg(kLogBackground.name(), kTextColour.name()));
-  bindMemo(core_.form.log, log_, crossing_);
+  bindMemo(core_.form.log, log_, crossing_,
+           [this](const std::string& line) { announcer_->announce(QString::fromStdString(line)); });
 
   auto* progress = named(new QProgressBar(this), core_.form.updateProgress);
   progress->setGeometry(kUpdateProgressRect);
   progress->setRange(0, 100);
+  progress->setAccessibleName("Firmware update progress");
   bindProgressBar(core_.form.updateProgress, progress, crossing_, [this](bool visible) {
     log_->setGeometry(visible ? kLogBesideProgressRect : kLogRect);
   });
@@ -107,24 +118,34 @@ void MainWindow::buildBottomBanner() {
   banner->setGeometry(kBottomBannerRect);
   new WindowDrag(banner);
 
-  auto link = [this, banner](form::Image& image, const QRect& place) {
+  // Each link is named after the words of the artwork it lies over.
+  auto link = [this, banner](form::Image& image, const QRect& place, const char* words) {
     auto* area = named(
         new ClickArea([this, &image] { crossing_.toDevice([&image] { image.click(); }); }, banner),
         image);
     area->setGeometry(place);
+    area->setAccessibleName(words);
     area->setToolTip("Open the web site");
     bindImage(image, area, crossing_);
   };
-  link(core_.form.websiteLink, kWebsiteLinkRect);
-  link(core_.form.alternateWebsiteLink, kWebsiteAltLinkRect);
+  link(core_.form.websiteLink, kWebsiteLinkRect, "servotune on the web");
+  link(core_.form.alternateWebsiteLink, kWebsiteAltLinkRect, "help, downloads and news");
 
-  auto indicator = [this, banner](form::Image& image, const char* artwork) {
+  // The badge is one status for a screen reader, whichever of its two pictures shows; a change
+  // is announced.
+  auto indicator = [this, banner](form::Image& image, const char* artwork, const char* state,
+                                  std::function<void(bool shown)> shownChanged) {
     auto* picture = named(new SvgPicture(artwork, banner), image);
     picture->setGeometry(kIndicatorRect);
-    bindIndicator(image, picture, crossing_);
+    setAccessibleRole(picture, QAccessible::StatusBar);
+    picture->setAccessibleName("Adapter connection");
+    picture->setAccessibleDescription(state);
+    bindIndicator(image, picture, crossing_, std::move(shownChanged));
   };
-  indicator(core_.form.connectedBadge, ":/artwork/connected.svg");
-  indicator(core_.form.notConnectedBadge, ":/artwork/not_connected.svg");
+  indicator(core_.form.connectedBadge, ":/artwork/connected.svg", kConnectedText,
+            [this](bool shown) { announcer_->announce(shown ? kConnectedText : kNoAdapterText); });
+  indicator(core_.form.notConnectedBadge, ":/artwork/not_connected.svg", kNoAdapterText,
+            [](bool) {});
 }
 
 // The buttons and the parameter page wait with the operation; the log, the links and the

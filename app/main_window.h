@@ -16,6 +16,8 @@
 
 namespace servotune::app {
 
+class Announcer;
+
 class MainWindow : public QWidget {
  public:
   // Built on the window's thread before the device thread runs.
@@ -43,6 +45,7 @@ class MainWindow : public QWidget {
 
   core::Core& core_;
   Crossing& crossing_;
+  Announcer* announcer_ = nullptr;
   QPlainTextEdit* log_ = nullptr;
   QWidget* panel_ = nullptr;
   bool operationRunning_ = false;

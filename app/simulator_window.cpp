@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/accessibility.h"
+
 namespace servotune::app {
 
 namespace {
@@ -32,11 +34,14 @@ SimulatorWindow::SimulatorWindow(sim::SimPanel& panel, Crossing& crossing, QWidg
       status_(new QLabel(this)) {
   setWindowTitle("Simulator");
   setObjectName("Simulator");
+  installAccessibility();
+  setAccessibleRole(this, QAccessible::Window);
   // Closing this window leaves the program running; closing the main window ends both.
   setAttribute(Qt::WA_QuitOnClose, false);
   adapterButton_->setObjectName("adapterButton");
   servoButton_->setObjectName("servoButton");
   familyList_->setObjectName("familyList");
+  familyList_->setAccessibleName("Servo family");
   answersBox_->setObjectName("answersBox");
   answersBox_->setToolTip("Untick to make the adapter take every report and answer none");
   status_->setObjectName("status");

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "device/hidapi/hidapi_controller.h"
+#include "device/hidapi/system_controller.h"
 #include "device/servo_family.h"
 #include "sim/boot_settings.h"
 #include "sim/servo_files.h"
@@ -122,7 +122,7 @@ std::string simBootIdProblem(const std::string& text) {
 Devices chooseDevices(const DeviceOptions& options, device::Clock& clock) {
   Devices devices;
   if (options.simulate.empty()) {
-    devices.controller = std::make_unique<device::HidapiController>();
+    devices.controller = device::makeSystemController();
     return devices;
   }
   auto simulator = makeSimulator(options, clock);

@@ -1,10 +1,8 @@
 #include "core/servo_change.h"
 
-#include <signal.h>
-
 #include <atomic>
 
-#include "core/signal_actions.h"
+#include "core/broken_pipe.h"
 
 namespace servotune::core {
 
@@ -15,7 +13,6 @@ constexpr int kClosed = -1;
 std::atomic<int> running{0};
 std::atomic<int> heldSignal{0};
 std::atomic<HeldSignalRelease> heldSignalRelease{nullptr};
-struct sigaction pipeBefore {};
 
 void enter() {
   int count = running.load();
@@ -29,7 +26,7 @@ void enter() {
       break;
   }
   if (count == 0)
-    setSignalAction(SIGPIPE, SIG_IGN, &pipeBefore);
+    ignoreBrokenPipe();
 }
 
 void leave() {
@@ -42,7 +39,7 @@ void leave() {
     if (const int signal = heldSignal.exchange(0))
       release(signal);
   }
-  ::sigaction(SIGPIPE, &pipeBefore, nullptr);
+  restoreBrokenPipe();
 }
 
 }  // namespace

@@ -1,8 +1,5 @@
 #include "core/standard_streams.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -27,21 +24,6 @@ bool flushed(std::ostream& stream, std::FILE* file) {
 }
 
 }  // namespace
-
-bool openMissingStandardDescriptors() {
-  for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
-    if (::fcntl(descriptor, F_GETFD) != -1 || errno != EBADF)
-      continue;
-    // The lowest free descriptor is the one missing: those below it are open by now.
-    const int opened = ::open("/dev/null", descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY);
-    if (opened != descriptor) {
-      if (opened >= 0)
-        ::close(opened);
-      return false;
-    }
-  }
-  return true;
-}
 
 bool prepareProgramFiles() {
   if (!openMissingStandardDescriptors())

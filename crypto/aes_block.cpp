@@ -1,6 +1,6 @@
 #include "crypto/aes_block.h"
 
-#include "crypto/evp_cipher.h"
+#include "crypto/block_cipher.h"
 #include "crypto/xaes.h"
 
 namespace servotune::crypto {
@@ -9,7 +9,7 @@ namespace {
 int prepareKey(const std::uint8_t* key, unsigned keyLength, bool encrypt, aes_ctx& ctx) {
   ctx.rounds = 0;
   ctx.direction = 0;
-  ctx.cipher = startCipher(aesCipher(keyLength, CipherMode::kEcb), encrypt, key, nullptr);
+  ctx.cipher = startCipher(keyLength, CipherMode::kEcb, encrypt, key, nullptr);
   if (!ctx.cipher) {
     return 0;
   }

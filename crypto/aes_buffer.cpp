@@ -1,5 +1,5 @@
 #include "crypto/aes_block.h"
-#include "crypto/evp_cipher.h"
+#include "crypto/block_cipher.h"
 #include "crypto/xaes.h"
 
 namespace servotune::crypto {
@@ -11,8 +11,7 @@ bool runCbc(bool encrypt, unsigned keyLength, const std::uint8_t* in, unsigned l
   if (length == 0 || length % kAesBlockSizeBytes != 0) {
     return false;
   }
-  const CipherContext context =
-      startCipher(aesCipher(keyLength, CipherMode::kCbc), encrypt, key, iv);
+  const CipherContext context = startCipher(keyLength, CipherMode::kCbc, encrypt, key, iv);
   return context && runBlocks(context.get(), in, length, out);
 }
 

@@ -9,8 +9,8 @@
 
 #include "crypto/aes_block.h"
 #include "crypto/aes_container_format.h"
+#include "crypto/block_cipher.h"
 #include "crypto/container_header.h"
-#include "crypto/evp_cipher.h"
 #include "crypto/xaes.h"
 #include "fileio/regular_file.h"
 #include "fileio/replacing_file.h"
@@ -107,8 +107,8 @@ bool TXAes::AESEncFile(const char* source, const char* target, const std::uint8_
   aes_ctx headerCipher;
   const HeaderBlock header = headerPlainText(static_cast<std::int32_t>(plainLength));
   HeaderBlock encryptedHeader{};
-  const CipherContext cbc = startCipher(aesCipher(keyLength, CipherMode::kCbc), true, key,
-                                        kContainerInitialChainBlock.data());
+  const CipherContext cbc =
+      startCipher(keyLength, CipherMode::kCbc, true, key, kContainerInitialChainBlock.data());
   return aes_enc_key(key, keyLength, headerCipher) == 1 &&
          aes_enc_blk(header.data(), encryptedHeader.data(), headerCipher) == 1 && cbc &&
          out.write(encryptedHeader) && encryptData(in.get(), out.stream(), plainLength, cbc) &&
@@ -144,8 +144,8 @@ int TXAes::AESDecFile(const char* source, const char* target, const std::uint8_t
   if (!lengthFitsContainer(plainLength, GetFileSize(in.get()))) {
     return -2;
   }
-  const CipherContext cbc = startCipher(aesCipher(keyLength, CipherMode::kCbc), false, key,
-                                        kContainerInitialChainBlock.data());
+  const CipherContext cbc =
+      startCipher(keyLength, CipherMode::kCbc, false, key, kContainerInitialChainBlock.data());
   if (!cbc) {
     return 0;
   }

@@ -2,7 +2,8 @@
 
 // The AES component: single blocks, whole buffers in CBC mode, whole files in our AES file
 // container, and two hex helpers. It holds no key: every operation takes the caller's key
-// (KeyLen() bytes) and expands it afresh. The cipher itself is OpenSSL's libcrypto.
+// (KeyLen() bytes) and expands it afresh. The cipher itself is the platform's: OpenSSL's
+// libcrypto on Linux, BCrypt on Windows.
 
 #include <cstdint>
 #include <cstdio>
@@ -14,16 +15,17 @@
 
 #include "crypto/aes_block.h"
 
-struct evp_cipher_ctx_st;
-
 namespace servotune::crypto {
+
+// The platform cipher's state for one key, mode and direction (crypto/block_cipher.h).
+struct CipherRun;
 
 // A block-layer context, prepared for one direction by aes_enc_key or aes_dec_key.
 struct aes_ctx {
   struct CipherFree {
-    void operator()(evp_cipher_ctx_st* cipher) const;
+    void operator()(CipherRun* cipher) const;
   };
-  std::unique_ptr<evp_cipher_ctx_st, CipherFree> cipher;
+  std::unique_ptr<CipherRun, CipherFree> cipher;
   unsigned rounds = 0;     // 10, 12 or 14; 0 after a refused key length
   unsigned direction = 0;  // the block size combined with kAesForEncryption or kAesForDecryption
 };

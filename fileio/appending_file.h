@@ -4,9 +4,11 @@
 // record goes out in one write on a file opened for appending, so records from several
 // processes never interleave, and nothing already in the file is ever rewritten or cut.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace servotune::fileio {
 
@@ -17,11 +19,12 @@ class AppendingFile {
   explicit AppendingFile(const std::filesystem::path& path);
   AppendingFile(const AppendingFile&) = delete;
   AppendingFile& operator=(const AppendingFile&) = delete;
-  AppendingFile(AppendingFile&& other) noexcept;
+  AppendingFile(AppendingFile&& other) noexcept
+      : file_(std::exchange(other.file_, kNoFile)), error_(std::move(other.error_)) {}
   AppendingFile& operator=(AppendingFile&&) = delete;
   ~AppendingFile();
 
-  bool isOpen() const { return fd_ >= 0; }
+  bool isOpen() const { return file_ != kNoFile; }
   // Appends header when the file is empty. The test and the write happen under an exclusive lock,
   // so that of several processes starting on one new file, only the first writes it.
   bool startWith(std::string_view header);
@@ -31,7 +34,9 @@ class AppendingFile {
   const std::string& error() const { return error_; }
 
  private:
-  int fd_ = -1;
+  // A descriptor on Linux, a HANDLE on Windows, where INVALID_HANDLE_VALUE is -1 too.
+  static constexpr std::intptr_t kNoFile = -1;
+  std::intptr_t file_ = kNoFile;
   std::string error_;
 };
 

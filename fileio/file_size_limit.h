@@ -3,12 +3,8 @@
 // A file-size limit (ulimit -f) kills a process with SIGXFSZ, leaving its temporary file behind.
 // With the signal ignored the write fails with EFBIG instead, and is reported like a full disk.
 
-#include <csignal>
-
 namespace servotune::fileio {
 
-inline void reportFileSizeLimitAsWriteError() {
-  std::signal(SIGXFSZ, SIG_IGN);
-}
+void reportFileSizeLimitAsWriteError();
 
 }  // namespace servotune::fileio

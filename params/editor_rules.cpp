@@ -61,7 +61,7 @@ void EditorRules::dampingChanged() {
 
 void EditorRules::pwmPowerChanged() {
   editor_.pwmPowerLabel.setText(
-      "PWM Power: " + pwmPercentText(editor_.pwmPowerSlider.position(), decimalSeparator()) + " %");
+      "PWM Power: " + pwmPowerValueText(editor_.pwmPowerSlider.position(), decimalSeparator()));
 }
 
 void EditorRules::sensitivityChanged() {
@@ -75,14 +75,14 @@ void EditorRules::ppmRangeChanged() {
 
 void EditorRules::reducedPwmPowerChanged() {
   editor_.reducedPwmPowerLabel.setText(
-      "PWM Power: " + pwmPercentText(editor_.reducedPwmPowerSlider.position(), decimalSeparator()) +
-      " %");
+      "PWM Power: " +
+      pwmPowerValueText(editor_.reducedPwmPowerSlider.position(), decimalSeparator()));
 }
 
 void EditorRules::protectionTimeChanged() {
   editor_.protectionTimeLabel.setText(
-      "ProPTL: " + protectionTimeText(editor_.protectionTimeSlider.position(), decimalSeparator()) +
-      " s");
+      "ProPTL: " +
+      protectionTimeValueText(editor_.protectionTimeSlider.position(), decimalSeparator()));
 }
 
 void EditorRules::overloadToggled() {

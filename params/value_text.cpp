@@ -31,6 +31,14 @@ std::string protectionTimeText(int position, char decimalSeparator) {
   return oneDecimal(position * 0.1, decimalSeparator);
 }
 
+std::string pwmPowerValueText(int position, char decimalSeparator) {
+  return pwmPercentText(position, decimalSeparator) + " %";
+}
+
+std::string protectionTimeValueText(int position, char decimalSeparator) {
+  return protectionTimeText(position, decimalSeparator) + " s";
+}
+
 std::string sensitivityName(int position) {
   static constexpr std::array<const char*, 4> kNames = {"Ultra High", "High", "Medium", "Low"};
   return pick(kNames, position);

@@ -11,6 +11,9 @@ namespace servotune::params {
 std::string pwmPercentText(int position, char decimalSeparator);
 // Tenths of a second with one decimal: 255 shows as "25.5".
 std::string protectionTimeText(int position, char decimalSeparator);
+// What the PWM power and protection time labels show after their captions: "78.4 %", "6.0 s".
+std::string pwmPowerValueText(int position, char decimalSeparator);
+std::string protectionTimeValueText(int position, char decimalSeparator);
 // "Ultra High", "High", "Medium", "Low" for positions 0 to 3.
 std::string sensitivityName(int position);
 // "PPM Range: 500~2500 us", "...900~2100 us", "...1100~1900 us" for selector positions 0 to 2.

@@ -96,13 +96,19 @@ void SimController::vanished(SimAdapter& adapter) {
   plugged_.erase(found);
 }
 
+// As the real controller: an adapter another program holds is passed over for the next one.
 std::unique_ptr<device::HidDevice> SimController::checkOutById(std::uint16_t vendorId,
                                                                std::uint16_t productId) {
+  bool heldElsewhere = false;
   for (auto& attachment : plugged_) {
-    if (attachment->info.vendorId == vendorId && attachment->info.productId == productId &&
-        !attachment->claimed)
-      return claim(attachment);
+    if (attachment->info.vendorId != vendorId || attachment->info.productId != productId ||
+        attachment->claimed)
+      continue;
+    if (auto device = claim(attachment))
+      return device;
+    heldElsewhere = true;
   }
+  claimFoundInUse(heldElsewhere);
   return nullptr;
 }
 

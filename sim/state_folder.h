@@ -3,7 +3,8 @@
 // A folder that keeps virtual servos between runs (--sim-state DIR). It must belong to the user
 // running the program, or to root. It is opened once, and the files in it are reached through it
 // without following links, so that a link another user planted there is never followed. It is
-// locked for as long as it is open: a second program on it is refused at once.
+// locked for as long as it is open: a second program on it is refused at once. Each platform has
+// its file (state_folder_posix.cpp, state_folder_windows.cpp).
 
 #include <cstddef>
 #include <cstdint>
@@ -56,6 +57,8 @@ class StateFolder : public std::enable_shared_from_this<StateFolder> {
   int openFile(const std::string& name, int flags, int& reason) const;
   std::string failure(const std::string& what, const std::string& name, int reason) const;
 
+  // The folder's descriptor on Linux; on Windows the handle of its lock, a named mutex
+  // (HandleToLong), -1 in a subfolder, whose parent holds the lock.
   int descriptor_;
   std::filesystem::path path_;
   std::shared_ptr<const StateFolder> parent_;

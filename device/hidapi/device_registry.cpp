@@ -8,14 +8,23 @@ DeviceRegistry::DeviceRegistry(Listener onArrival, Listener onRemoval)
     : onArrival_(std::move(onArrival)), onRemoval_(std::move(onRemoval)) {}
 
 void DeviceRegistry::arrive(const DeviceInfo& info) {
-  const auto known = std::ranges::find(present_, info.identity, &DeviceInfo::identity);
-  if (known != present_.end()) {
-    if (known->vendorId == info.vendorId && known->productId == info.productId)
-      return;
-    leave(info.identity);
+  arriveAll({info});
+}
+
+void DeviceRegistry::arriveAll(const std::vector<DeviceInfo>& found) {
+  std::vector<DeviceInfo> arrived;
+  for (const DeviceInfo& info : found) {
+    const auto known = std::ranges::find(present_, info.identity, &DeviceInfo::identity);
+    if (known != present_.end()) {
+      if (known->vendorId == info.vendorId && known->productId == info.productId)
+        continue;
+      leave(info.identity);
+    }
+    present_.push_back(info);
+    arrived.push_back(info);
   }
-  present_.push_back(info);
-  onArrival_(info);
+  for (const DeviceInfo& info : arrived)
+    onArrival_(info);
 }
 
 void DeviceRegistry::leave(const std::string& identity) {
@@ -27,15 +36,26 @@ void DeviceRegistry::leave(const std::string& identity) {
   onRemoval_(gone);
 }
 
-std::optional<DeviceInfo> DeviceRegistry::firstUnclaimed(std::uint16_t vendorId,
+void DeviceRegistry::update(const std::vector<DeviceInfo>& present) {
+  std::vector<std::string> gone;
+  for (const DeviceInfo& known : present_) {
+    if (std::ranges::find(present, known.identity, &DeviceInfo::identity) == present.end())
+      gone.push_back(known.identity);
+  }
+  for (const std::string& identity : gone)
+    leave(identity);
+  arriveAll(present);
+}
+
+std::vector<DeviceInfo> DeviceRegistry::unclaimedWithIds(std::uint16_t vendorId,
                                                          std::uint16_t productId) const {
-  const auto match = std::ranges::find_if(present_, [&](const DeviceInfo& info) {
-    return info.vendorId == vendorId && info.productId == productId &&
-           !claimed_.contains(info.identity);
-  });
-  if (match == present_.end())
-    return std::nullopt;
-  return *match;
+  std::vector<DeviceInfo> matches;
+  for (const DeviceInfo& info : present_) {
+    if (info.vendorId == vendorId && info.productId == productId &&
+        !claimed_.contains(info.identity))
+      matches.push_back(info);
+  }
+  return matches;
 }
 
 std::optional<DeviceInfo> DeviceRegistry::unclaimed(const std::string& identity) const {

@@ -23,11 +23,18 @@ class DeviceRegistry {
   // Reports a device not known yet; a known one is dropped unless its ids changed, which
   // means its removal was missed: that is reported first.
   void arrive(const DeviceInfo& info);
+  // The same for devices found together: all are known before the first is reported, so that
+  // a claim made on hearing of one can choose among them all.
+  void arriveAll(const std::vector<DeviceInfo>& found);
   // Reports the ids recorded at arrival, since the device's udev entry is gone by now.
   // An unknown identity is ignored.
   void leave(const std::string& identity);
+  // Makes the devices present exactly these, for a platform that learns of arrivals and removals
+  // only by listing the devices again: the missing ones leave, then the new ones arrive.
+  void update(const std::vector<DeviceInfo>& present);
 
-  std::optional<DeviceInfo> firstUnclaimed(std::uint16_t vendorId, std::uint16_t productId) const;
+  // The devices with these ids that this program has not claimed, in the order they arrived.
+  std::vector<DeviceInfo> unclaimedWithIds(std::uint16_t vendorId, std::uint16_t productId) const;
   std::optional<DeviceInfo> unclaimed(const std::string& identity) const;
   void claim(const std::string& identity);
   void release(const std::string& identity);

@@ -4,14 +4,13 @@
 #include <libudev.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
 
 #include "device/hidapi/hid_id.h"
 #include "device/hidapi/hidapi_device.h"
-#include "device/hidapi/utf8_conversions.h"
+#include "device/hidapi/hidapi_listing.h"
 #include "device/hidapi/wide_text.h"
 
 namespace servotune::device {
@@ -102,13 +101,17 @@ void HidapiController::enumerate() {
   if (!list || udev_enumerate_add_match_subsystem(list.get(), kHidrawSubsystem) < 0 ||
       udev_enumerate_scan_devices(list.get()) < 0)
     return;
+  std::vector<DeviceInfo> found;
   udev_list_entry* entry = nullptr;
   udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(list.get())) {
     const UdevDevicePtr hidraw(
         udev_device_new_from_syspath(udev_.get(), udev_list_entry_get_name(entry)));
-    if (hidraw)
-      arriveFrom(hidraw.get());
+    if (!hidraw)
+      continue;
+    if (auto info = deviceInfoOf(hidraw.get()))
+      found.push_back(std::move(*info));
   }
+  registry_->arriveAll(found);
 }
 
 void HidapiController::processEvents() {
@@ -120,29 +123,41 @@ void HidapiController::processEvents() {
     const char* node = udev_device_get_devnode(event.get());
     if (!action || !node)
       continue;
-    if (action == kActionAdd)
-      arriveFrom(event.get());
-    else if (action == kActionRemove)
+    if (action == kActionAdd) {
+      if (auto info = deviceInfoOf(event.get()))
+        registry_->arrive(*info);
+    } else if (action == kActionRemove) {
       registry_->leave(node);
+    }
   }
 }
 
-void HidapiController::arriveFrom(udev_device* hidraw) {
+std::optional<DeviceInfo> HidapiController::deviceInfoOf(udev_device* hidraw) {
   const char* node = udev_device_get_devnode(hidraw);
   // The parent belongs to the child: no unref.
   udev_device* hid = udev_device_get_parent_with_subsystem_devtype(hidraw, kHidSubsystem, nullptr);
   const char* hidId = hid ? udev_device_get_property_value(hid, kHidIdProperty) : nullptr;
   if (!node || !hidId)
-    return;
+    return std::nullopt;
   const char* serial = udev_device_get_property_value(hid, kHidUniqueProperty);
-  if (const auto ids = parseHidId(hidId))
-    registry_->arrive(DeviceInfo{ids->vendorId, ids->productId, node, serial ? serial : ""});
+  const auto ids = parseHidId(hidId);
+  if (!ids)
+    return std::nullopt;
+  return DeviceInfo{ids->vendorId, ids->productId, node, serial ? serial : ""};
 }
 
+// Adapters that another program holds are passed over for the next one; only when all of them
+// are held does the claim report the adapter in use.
 std::unique_ptr<HidDevice> HidapiController::checkOutById(std::uint16_t vendorId,
                                                           std::uint16_t productId) {
-  const auto info = registry_->firstUnclaimed(vendorId, productId);
-  return info ? checkOut(*info) : nullptr;
+  bool heldElsewhere = false;
+  for (const DeviceInfo& info : registry_->unclaimedWithIds(vendorId, productId)) {
+    if (auto device = checkOut(info))
+      return device;
+    heldElsewhere = heldElsewhere || lastClaimFoundInUse();
+  }
+  claimFoundInUse(heldElsewhere);
+  return nullptr;
 }
 
 std::unique_ptr<HidDevice> HidapiController::checkOutByIdentity(const std::string& identity) {
@@ -176,23 +191,7 @@ std::unique_ptr<HidDevice> HidapiController::checkOut(const DeviceInfo& info) {
 
 std::vector<DeviceListing> HidapiController::listDevices(std::uint16_t vendorId,
                                                          std::uint16_t productId) {
-  std::vector<DeviceListing> listings;
-  const Utf8Conversions utf8;
-  hid_device_info* found = hid_enumerate(vendorId, productId);
-  for (const hid_device_info* device = found; device != nullptr; device = device->next) {
-    DeviceInfo info{device->vendor_id, device->product_id, device->path ? device->path : ""};
-    // hidapi lists a device once for each of its top-level usages.
-    if (std::ranges::find(listings, info.identity, [](const DeviceListing& listing) {
-          return listing.info.identity;
-        }) != listings.end())
-      continue;
-    if (device->serial_number)
-      info.serialNumber = wideToUtf8(device->serial_number);
-    listings.push_back(
-        {info, device->product_string ? wideToUtf8(device->product_string) : std::string()});
-  }
-  hid_free_enumeration(found);
-  return listings;
+  return listHidapiDevices(vendorId, productId);
 }
 
 void HidapiController::reportLockFailure(const std::string& path, int reason) {

@@ -5,6 +5,7 @@
 // device plugged in between the two is not missed; the registry drops the double report.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "device/hid.h"
@@ -42,7 +43,8 @@ class HidapiController : public HidController {
   };
 
   void armWatch();
-  void arriveFrom(udev_device* hidraw);
+  // The ids, node and serial number of a hidraw device; none when udev cannot tell them.
+  static std::optional<DeviceInfo> deviceInfoOf(udev_device* hidraw);
   std::unique_ptr<HidDevice> checkOut(const DeviceInfo& info);
   void reportLockFailure(const std::string& path, int reason);
   void reportOpenFailure(const std::string& path);

@@ -1,9 +1,12 @@
 #pragma once
 
 // An exclusive advisory lock (flock) on a device node, held for as long as the object lives, so
-// that two programs never talk to one adapter at once: their commands would interleave.
+// that two programs never talk to one adapter at once: their commands would interleave. On
+// Windows, where hidapi opens devices shared, it is a named mutex per device path
+// (node_lock_windows.cpp).
 
 #include <string>
+#include <utility>
 
 namespace servotune::device {
 
@@ -12,7 +15,10 @@ class NodeLock {
   // Opens the node and locks it without waiting.
   explicit NodeLock(const std::string& path);
   ~NodeLock();
-  NodeLock(NodeLock&& other) noexcept;
+  NodeLock(NodeLock&& other) noexcept
+      : descriptor_(std::exchange(other.descriptor_, -1)),
+        inUse_(other.inUse_),
+        error_(other.error_) {}
   NodeLock& operator=(NodeLock&&) = delete;
   NodeLock(const NodeLock&) = delete;
   NodeLock& operator=(const NodeLock&) = delete;
@@ -25,6 +31,7 @@ class NodeLock {
   int error() const { return error_; }
 
  private:
+  // The node's descriptor; on Windows the mutex's handle (HandleToLong). -1 when not locked.
   int descriptor_ = -1;
   bool inUse_ = false;
   int error_ = 0;

@@ -8,7 +8,12 @@ namespace {
 
 constexpr std::uint32_t kReplacementCharacter = 0xFFFD;
 constexpr std::uint32_t kSurrogateFirst = 0xD800;
+constexpr std::uint32_t kLowSurrogateFirst = 0xDC00;
 constexpr std::uint32_t kSurrogateLast = 0xDFFF;
+constexpr std::uint32_t kFirstBeyondPlane0 = 0x10000;
+constexpr int kSurrogateBits = 10;
+// wchar_t is UTF-16 on Windows, where a character beyond U+FFFF takes a pair of surrogates.
+constexpr bool kWideIsUtf16 = sizeof(wchar_t) == 2;
 constexpr std::uint32_t kCodePointMax = 0x10FFFF;
 
 void appendUtf8(std::string& out, std::uint32_t codePoint) {
@@ -35,8 +40,17 @@ void appendUtf8(std::string& out, std::uint32_t codePoint) {
 std::string wideToUtf8(std::wstring_view text) {
   std::string out;
   out.reserve(text.size());
-  for (const wchar_t character : text) {
-    auto codePoint = static_cast<std::uint32_t>(character);
+  for (std::size_t index = 0; index < text.size(); ++index) {
+    auto codePoint = static_cast<std::uint32_t>(text[index]);
+    if (kWideIsUtf16 && codePoint >= kSurrogateFirst && codePoint < kLowSurrogateFirst &&
+        index + 1 < text.size()) {
+      const auto low = static_cast<std::uint32_t>(text[index + 1]);
+      if (low >= kLowSurrogateFirst && low <= kSurrogateLast) {
+        codePoint = kFirstBeyondPlane0 + ((codePoint - kSurrogateFirst) << kSurrogateBits) +
+                    (low - kLowSurrogateFirst);
+        ++index;
+      }
+    }
     const bool surrogate = codePoint >= kSurrogateFirst && codePoint <= kSurrogateLast;
     if (surrogate || codePoint > kCodePointMax)
       codePoint = kReplacementCharacter;

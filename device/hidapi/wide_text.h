@@ -1,6 +1,7 @@
 #pragma once
 
-// hidapi gives product strings and error texts as wide characters (UTF-32 on Linux).
+// hidapi gives product strings and error texts as wide characters: UTF-32 on Linux, UTF-16 on
+// Windows.
 
 #include <string>
 #include <string_view>

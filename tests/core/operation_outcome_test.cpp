@@ -60,7 +60,9 @@ const Case kCases[] = {
      {"Error 03:Can't read parameter!"}},
     {"image of a servo that has none",
      ServoFamily::Type4,
-     [](Rig& rig, const TemporaryFolder& folder) { return rig.core.exportImage(folder / "a.svc"); },
+     [](Rig& rig, const TemporaryFolder& folder) {
+       return rig.core.exportImage((folder / "a.svc").string());
+     },
      Ending::Failed,
      {},
      {"Success read parameter!"}},
@@ -101,7 +103,7 @@ const Case kCases[] = {
      ServoFamily::Type3,
      [](Rig& rig, const TemporaryFolder& folder) {
        fileio::writeBytes(folder / "p.svo", std::string(95, '\0'));
-       return rig.core.importImage(folder / "p.svo");
+       return rig.core.importImage((folder / "p.svo").string());
      },
      Ending::Failed,
      {"506", "Error 506:Can't write parameter!"},
@@ -123,7 +125,7 @@ const Case kCases[] = {
      ServoFamily::Type3,
      [](Rig& rig, const TemporaryFolder& folder) {
        fileio::writeBytes(folder / "short.svo", std::string(94, '\0'));
-       return rig.core.openParameterFile(folder / "short.svo");
+       return rig.core.openParameterFile((folder / "short.svo").string());
      },
      Ending::Failed,
      {"", "Incorrect config file,please check it."},
@@ -190,10 +192,10 @@ TEST(OperationOutcome, AGivenFileAsksNoDialog) {
   const testing::UpdatePackage package(4, rig.core.settings.packageKey);
   TemporaryFolder folder;
 
-  EXPECT_TRUE(rig.core.saveParameterFile(folder / "p.svo").succeeded());
-  EXPECT_TRUE(rig.core.openParameterFile(folder / "p.svo").succeeded());
-  EXPECT_TRUE(rig.core.exportImage(folder / "i.svc").succeeded());
-  EXPECT_TRUE(rig.core.importImage(folder / "i.svc").succeeded());
+  EXPECT_TRUE(rig.core.saveParameterFile((folder / "p.svo").string()).succeeded());
+  EXPECT_TRUE(rig.core.openParameterFile((folder / "p.svo").string()).succeeded());
+  EXPECT_TRUE(rig.core.exportImage((folder / "i.svc").string()).succeeded());
+  EXPECT_TRUE(rig.core.importImage((folder / "i.svc").string()).succeeded());
   const form::Outcome update = rig.core.updateFirmware(package.path().string());
 
   EXPECT_TRUE(update.succeeded());

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <optional>
+
+#include "tests/support/environment.h"
 
 namespace servotune::core {
 namespace {
@@ -31,10 +33,12 @@ TEST(Settings, MalformedKeyIsAnErrorNamingTheVariable) {
 TEST(Settings, AnEmptyKeyIsMalformedAndAnUnsetOneTheBuiltInKey) {
   for (const char* variable : {"SERVOTUNE_IMAGE_KEY", "SERVOTUNE_PACKAGE_KEY"}) {
     SCOPED_TRACE(variable);
-    ::unsetenv(variable);
-    EXPECT_EQ(Settings::fromEnvironment().imageKey, Settings{}.imageKey);
-    EXPECT_EQ(Settings::fromEnvironment().packageKey, Settings{}.packageKey);
-    ::setenv(variable, "", 1);
+    {
+      const testing::ScopedVariable unset(variable, std::nullopt);
+      EXPECT_EQ(Settings::fromEnvironment().imageKey, Settings{}.imageKey);
+      EXPECT_EQ(Settings::fromEnvironment().packageKey, Settings{}.packageKey);
+    }
+    const testing::ScopedVariable empty(variable, "");
     try {
       Settings::fromEnvironment();
       ADD_FAILURE() << "accepted";
@@ -42,7 +46,6 @@ TEST(Settings, AnEmptyKeyIsMalformedAndAnUnsetOneTheBuiltInKey) {
       EXPECT_EQ(std::string(error.what()).rfind(std::string(variable) + " is empty", 0), 0u)
           << error.what();
     }
-    ::unsetenv(variable);
   }
 }
 

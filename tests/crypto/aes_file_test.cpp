@@ -12,6 +12,7 @@
 #include "crypto/aes_container_format.h"
 #include "crypto/xaes.h"
 #include "tests/crypto/test_bytes.h"
+#include "tests/support/special_files.h"
 
 namespace servotune::crypto {
 namespace {
@@ -25,12 +26,12 @@ std::size_t containerSize(std::size_t plainLength) {
   return 16 + (plainLength + 15) / 16 * 16;
 }
 
-class AesFile : public testing::Test {
+class AesFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ =
-        fs::temp_directory_path() / ("servotune-crypto-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() /
+           ("servotune-crypto-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -67,7 +68,7 @@ TEST_F(AesFile, RoundTripsAroundBlockAndChunkBoundaries) {
   for (int keyLength : {16, 32}) {
     aes_.SetKeyLen(keyLength);
     for (std::size_t length : {0, 1, 15, 16, 17, 33, 65535, 65536, 65537, 200003}) {
-      SCOPED_TRACE(testing::Message() << keyLength << "-byte key, " << length << " bytes");
+      SCOPED_TRACE(::testing::Message() << keyLength << "-byte key, " << length << " bytes");
       const Bytes plain = test::varied(length);
       const Bytes container = encrypt(plain);
       EXPECT_EQ(container.size(), containerSize(length));
@@ -140,7 +141,7 @@ TEST_F(AesFile, ShortenedContainerGivesSizeErrorOrEndsEarlyKeepingWholeBlocks) {
       {65556, 65568, -3, 65552},  // cut inside the second chunk
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.plainLength << " bytes cut to " << c.keptBytes);
+    SCOPED_TRACE(::testing::Message() << c.plainLength << " bytes cut to " << c.keptBytes);
     const Bytes plain = test::varied(c.plainLength);
     Bytes container = encrypt(plain);
     container.resize(c.keptBytes);
@@ -180,7 +181,7 @@ TEST_F(AesFile, SourceAndTargetNamingOneFileAreRefusedAndTheFileKept) {
 }
 
 TEST_F(AesFile, FifoSourceIsRefusedWithoutBlocking) {
-  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+  ASSERT_TRUE(testing::makeFifo(path("fifo")));
   EXPECT_EQ(aes_.AESDecFile(path("fifo").c_str(), path("out").c_str(), kKey.data()), 0);
   EXPECT_FALSE(aes_.AESEncFile(path("fifo").c_str(), path("out").c_str(), kKey.data()));
   EXPECT_FALSE(fs::exists(path("out")));

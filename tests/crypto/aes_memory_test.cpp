@@ -25,9 +25,14 @@ Bytes fileContainer(const TXAes& aes, const Bytes& plain) {
   std::ofstream(dir / "plain", std::ios::binary)
       .write(reinterpret_cast<const char*>(plain.data()),
              static_cast<std::streamsize>(plain.size()));
-  EXPECT_TRUE(aes.AESEncFile((dir / "plain").c_str(), (dir / "container").c_str(), kKey.data()));
-  std::ifstream in(dir / "container", std::ios::binary);
-  Bytes container((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(aes.AESEncFile((dir / "plain").string().c_str(), (dir / "container").string().c_str(),
+                             kKey.data()));
+  Bytes container;
+  {
+    std::ifstream in(dir / "container", std::ios::binary);
+    container.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // Windows removes no file that is still open.
   fs::remove_all(dir);
   return container;
 }

@@ -80,6 +80,21 @@ TEST(AdapterLink, AnAdapterInUseByAnotherProgramIsToldOnceAndClaimedWhenFree) {
   EXPECT_FALSE(rig.core.form.pollTimer.enabled()) << "an adapter gone is waited for no more";
 }
 
+// With two adapters plugged in, a program takes the first that no other program holds.
+TEST(AdapterLink, AnAdapterInUseIsPassedOverForTheNextFreeOne) {
+  Rig rig;
+  rig.sim.holdElsewhere(sim::SimController::kAdapterIdentity, true);
+  rig.plugAdapter();
+  rig.sim.plugSecondAdapter();
+
+  ASSERT_TRUE(rig.core.state.adapter);
+  EXPECT_EQ(rig.core.state.adapter->info().identity, sim::SimController::kSecondAdapterIdentity);
+  EXPECT_EQ(rig.log(),
+            (Lines{"Info:" + rig.sim.secondAdapter().productName(), "Adapter plug-in!"}));
+  EXPECT_TRUE(rig.core.state.adapterConnected);
+  EXPECT_FALSE(rig.core.adapterLink.waitingForAdapter());
+}
+
 TEST(AdapterLink, AdapterInModeZeroIsSwitchedToModeOne) {
   Rig rig;
   rig.sim.adapter().setMode(0);

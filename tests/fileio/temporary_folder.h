@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,13 @@ namespace servotune::fileio {
 
 class TemporaryFolder {
  public:
+  // Made exclusively and for the user alone, as mkdtemp makes one.
   TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "servotune-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
+    std::random_device random;
+    do {
+      path_ = std::filesystem::temp_directory_path() / ("servotune-" + std::to_string(random()));
+    } while (!std::filesystem::create_directory(path_));
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all);
   }
   ~TemporaryFolder() {
     std::error_code ignored;

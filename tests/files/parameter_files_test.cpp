@@ -11,6 +11,7 @@
 
 #include "files/dialog_filters.h"
 #include "tests/support/rig.h"
+#include "tests/support/special_files.h"
 
 namespace servotune::files {
 namespace {
@@ -169,7 +170,7 @@ TEST_F(ParameterFilesTest, UnopenableFilesRaiseTheToolkitsErrors) {
   rig.attach(ServoFamily::Type3);
   const auto block = rig.core.state.workingBlock;
   const std::size_t lines = rig.log().size();
-  ::mkfifo(path("fifo.svo").c_str(), 0600);
+  ASSERT_TRUE(testing::makeFifo(path("fifo.svo")));
   open(rig, path("missing.svo"));
   open(rig, dir_.string());
   open(rig, path("fifo.svo"));  // refused at once instead of waiting for a writer

@@ -13,6 +13,7 @@
 #include "files/service_image_text.h"
 #include "tests/fileio/temporary_folder.h"
 #include "tests/support/rig.h"
+#include "tests/support/special_files.h"
 
 namespace servotune::files {
 namespace {
@@ -238,7 +239,7 @@ TEST_F(ServiceImageTest, RefusedImagesSendNothingAndLeaveTheWorkingBlockAlone) {
 TEST_F(ServiceImageTest, FilesThatCannotBeOpenedOrCreatedRaiseTheToolkitsErrors) {
   Rig rig;
   rig.attach(ServoFamily::Type3);
-  ::mkfifo((folder_ / "fifo").c_str(), 0600);
+  ASSERT_TRUE(testing::makeFifo(folder_ / "fifo"));
   const std::string missingFolder = (folder_ / "none" / "servo.svc").string();
   shiftRead(rig, missingFolder);
   const std::size_t before = rig.log().size();

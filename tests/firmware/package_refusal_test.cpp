@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <string>
@@ -7,6 +6,7 @@
 
 #include "firmware/intel_hex.h"
 #include "tests/firmware/update_rig.h"
+#include "tests/support/environment.h"
 
 namespace servotune::firmware {
 namespace {
@@ -76,17 +76,15 @@ TEST(PackageRefusal, AFileThatIsNoPackageOrNoFileIsRefusedAlike) {
 TEST(PackageRefusal, NoTemporaryFileIsLeftOrMade) {
   UpdateRig rig;
   fileio::TemporaryFolder temporary;
-  const char* before = ::getenv("TMPDIR");
-  const std::string saved = before != nullptr ? before : "";
-  ::setenv("TMPDIR", temporary.path().c_str(), 1);
-  rig.choosePackage(std::string(kHeader) + "$0000\r\n" + kRecord40 + "\r\n");
-  const Lines lines = rig.update();
-  rig.choosePackage("#A50FST-3015\r\n$00x0\r\n");
-  rig.update();
-  if (before != nullptr)
-    ::setenv("TMPDIR", saved.c_str(), 1);
-  else
-    ::unsetenv("TMPDIR");
+  Lines lines;
+  {
+    const testing::ScopedVariable temporaryFolder(testing::temporaryFolderVariable(),
+                                                  temporary.path().string());
+    rig.choosePackage(std::string(kHeader) + "$0000\r\n" + kRecord40 + "\r\n");
+    lines = rig.update();
+    rig.choosePackage("#A50FST-3015\r\n$00x0\r\n");
+    rig.update();
+  }
   EXPECT_EQ(lines.back(), "Success Update!");
   EXPECT_EQ(temporary.entries(), 0u);
   EXPECT_EQ(rig.folder.entries(), 2u);  // the two packages, nothing beside them

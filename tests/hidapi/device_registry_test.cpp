@@ -37,6 +37,21 @@ TEST_F(DeviceRegistryTest, ReportsEachDeviceOnceThoughToldTwice) {
   EXPECT_EQ(events, (std::vector<std::string>{describe('+', kAdapter), describe('-', kAdapter)}));
 }
 
+// Where devices are learnt of by listing them on every tick, as on Windows.
+TEST_F(DeviceRegistryTest, AnUpdateReportsWhatCameAndWentSinceTheLastListing) {
+  registry.update({kMouse, kAdapter});
+  registry.claim(kAdapter.identity);
+  registry.update({kMouse, kAdapter});
+  registry.update({kSecondAdapter, kMouse});
+  registry.update({});
+
+  EXPECT_EQ(events,
+            (std::vector<std::string>{describe('+', kMouse), describe('+', kAdapter),
+                                      describe('-', kAdapter), describe('+', kSecondAdapter),
+                                      describe('-', kMouse), describe('-', kSecondAdapter)}));
+  EXPECT_FALSE(registry.unclaimed(kMouse.identity));
+}
+
 TEST_F(DeviceRegistryTest, NodeReusedWithOtherIdsReportsTheMissedRemovalFirst) {
   registry.arrive(kAdapter);
   const DeviceInfo mouseOnSameNode{kMouse.vendorId, kMouse.productId, kAdapter.identity};
@@ -46,20 +61,42 @@ TEST_F(DeviceRegistryTest, NodeReusedWithOtherIdsReportsTheMissedRemovalFirst) {
                                               describe('+', mouseOnSameNode)}));
 }
 
-TEST_F(DeviceRegistryTest, ClaimsTheFirstArrivedUnclaimedMatch) {
+std::vector<std::string> identities(const std::vector<DeviceInfo>& devices) {
+  std::vector<std::string> result;
+  for (const DeviceInfo& device : devices)
+    result.push_back(device.identity);
+  return result;
+}
+
+TEST_F(DeviceRegistryTest, ListsTheUnclaimedMatchesInTheOrderTheyArrived) {
   registry.arrive(kMouse);
   registry.arrive(kSecondAdapter);
   registry.arrive(kAdapter);
-  EXPECT_FALSE(registry.firstUnclaimed(0x0471, 0x0001));
+  EXPECT_TRUE(registry.unclaimedWithIds(0x0471, 0x0001).empty());
 
-  ASSERT_EQ(registry.firstUnclaimed(0x0471, 0x13AA)->identity, kSecondAdapter.identity);
+  EXPECT_EQ(identities(registry.unclaimedWithIds(0x0471, 0x13AA)),
+            (std::vector<std::string>{kSecondAdapter.identity, kAdapter.identity}));
   registry.claim(kSecondAdapter.identity);
-  ASSERT_EQ(registry.firstUnclaimed(0x0471, 0x13AA)->identity, kAdapter.identity);
+  EXPECT_EQ(identities(registry.unclaimedWithIds(0x0471, 0x13AA)),
+            std::vector<std::string>{kAdapter.identity});
   registry.claim(kAdapter.identity);
-  EXPECT_FALSE(registry.firstUnclaimed(0x0471, 0x13AA));
+  EXPECT_TRUE(registry.unclaimedWithIds(0x0471, 0x13AA).empty());
 
   registry.release(kSecondAdapter.identity);
-  EXPECT_EQ(registry.firstUnclaimed(0x0471, 0x13AA)->identity, kSecondAdapter.identity);
+  EXPECT_EQ(identities(registry.unclaimedWithIds(0x0471, 0x13AA)),
+            std::vector<std::string>{kSecondAdapter.identity});
+}
+
+// A claim made on hearing of the first device found can already choose the second.
+TEST_F(DeviceRegistryTest, DevicesFoundTogetherAreAllKnownBeforeTheFirstIsReported) {
+  std::vector<std::size_t> knownAtEachArrival;
+  DeviceRegistry together(
+      [&](const DeviceInfo&) {
+        knownAtEachArrival.push_back(together.unclaimedWithIds(0x0471, 0x13AA).size());
+      },
+      [](const DeviceInfo&) {});
+  together.arriveAll({kAdapter, kMouse, kSecondAdapter, kAdapter});
+  EXPECT_EQ(knownAtEachArrival, (std::vector<std::size_t>{2, 2, 2}));
 }
 
 TEST_F(DeviceRegistryTest, FindsAnUnclaimedDeviceByItsIdentity) {
@@ -74,7 +111,7 @@ TEST_F(DeviceRegistryTest, FindsAnUnclaimedDeviceByItsIdentity) {
 TEST_F(DeviceRegistryTest, RemovedDeviceCannotBeClaimed) {
   registry.arrive(kAdapter);
   registry.leave(kAdapter.identity);
-  EXPECT_FALSE(registry.firstUnclaimed(kAdapter.vendorId, kAdapter.productId));
+  EXPECT_TRUE(registry.unclaimedWithIds(kAdapter.vendorId, kAdapter.productId).empty());
   EXPECT_FALSE(registry.unclaimed(kAdapter.identity));
 }
 

@@ -130,5 +130,33 @@ TEST(EmulatedWindow, ASecondProgramFindsTheAdapterInUseUntilTheWindowCloses) {
   EXPECT_EQ(freed.exitCode, 0) << freed.out << freed.err;
 }
 
+// Two adapters: a second window, and the command line without --adapter, take the one that the
+// first window leaves free.
+TEST(EmulatedWindow, ASecondWindowAndTheCommandLineTakeTheAdapterLeftFree) {
+  device::RecordingClock clock;
+  sim::SimAdapter first{clock};
+  sim::SimAdapter second{clock};
+  first.servo = sim::SimServo::make(device::ServoFamily::Type3);
+  second.servo = sim::SimServo::make(device::ServoFamily::Type4);
+  TestBed bed;
+  bed.plug(first);
+  bed.plug(second);
+  fileio::TemporaryFolder folder;
+  const RunningWindow window(folder);
+  ASSERT_TRUE(bed.waitUntil([&] { return sent(first, device::kCmdIdentify); }, kWindowAnswers))
+      << window.output();
+
+  const auto info = runCli(folder, "info");
+  EXPECT_EQ(info.exitCode, 0) << info.out << info.err;
+  EXPECT_EQ(info.out.find("in use"), std::string::npos) << info.out;
+  EXPECT_TRUE(bed.withDevices([&] { return sent(second, device::kCmdIdentify); }));
+
+  bed.withDevices([&] { second.clearCommands(); });
+  fileio::TemporaryFolder otherFolder;
+  const RunningWindow secondWindow(otherFolder);
+  EXPECT_TRUE(bed.waitUntil([&] { return sent(second, device::kCmdIdentify); }, kWindowAnswers))
+      << secondWindow.output();
+}
+
 }  // namespace
 }  // namespace servotune::emulation

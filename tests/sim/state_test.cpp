@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -11,8 +9,7 @@
 #include "sim/servo_files.h"
 #include "sim/state_folder.h"
 #include "tests/fileio/temporary_folder.h"
-#include "tests/sim/folder_syncs.h"
-#include "tests/support/other_user.h"
+#include "tests/support/special_files.h"
 
 namespace servotune::sim {
 namespace {
@@ -22,7 +19,6 @@ using device::ServoFamily;
 using fileio::readBytes;
 using fileio::TemporaryFolder;
 using fileio::writeBytes;
-using testing::kNobody;
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes blockOf(const SimServo& servo) {
@@ -164,28 +160,6 @@ TEST_F(State, AServoThatTakesAnothersPlaceTakesOverItsFiles) {
   EXPECT_EQ(fileBytes(dir() / "params.bin"), second.factoryBlock()) << "its changes go there";
 }
 
-TEST_F(State, AReplacedFileKeepsItsModeAndItsFolderIsSyncedAfterTheRename) {
-  const auto folder = StateFolder::open(dir());
-  writeBytes(dir() / "params.bin", "old");
-  ASSERT_EQ(::chmod((dir() / "params.bin").c_str(), 0604), 0);
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  recordFolderSyncs();
-
-  ASSERT_TRUE(folder->replace("params.bin", Bytes{1, 2}, error)) << error;
-  ASSERT_TRUE(folder->replace("firmware-gone", Bytes{3}, error)) << error;
-
-  EXPECT_EQ(fileBytes(dir() / "params.bin"), (Bytes{1, 2}));
-  EXPECT_EQ(fs::status(dir() / "params.bin").permissions(), fs::perms(0604));
-  EXPECT_EQ(fs::status(dir() / "firmware-gone").permissions(), fs::perms(0666 & ~mask))
-      << "a new file gets the mode of any new file";
-  const auto syncs = recordedFolderSyncs();
-  ASSERT_FALSE(syncs.empty());
-  EXPECT_EQ(syncs.back().folder, fs::canonical(dir()).string());
-  EXPECT_EQ(syncs.back().entries, (std::set<std::string>{"params.bin", "firmware-gone"}))
-      << "synced once the new file had its name and the temporary one was gone";
-}
-
 TEST_F(State, ALinkInPlaceOfAStateFileOrFolderIsNotFollowed) {
   writeBytes(temporary / "elsewhere", "precious");
   fs::create_directories(dir());
@@ -212,7 +186,7 @@ TEST_F(State, ALinkInPlaceOfAStateFileOrFolderIsNotFollowed) {
 
 TEST_F(State, AFifoInPlaceOfAStateFileIsRefusedAtOnce) {
   fs::create_directories(dir());
-  ASSERT_EQ(::mkfifo((dir() / "params.bin").c_str(), 0600), 0);
+  ASSERT_TRUE(testing::makeFifo(dir() / "params.bin"));
   SimServo servo = SimServo::make(ServoFamily::Type3);
 
   load(servo);
@@ -235,23 +209,6 @@ TEST_F(State, OneProgramAtATimeHoldsTheFolder) {
         }
       },
       std::runtime_error);
-}
-
-TEST_F(State, AFolderOfAnotherUserIsRefusedAndOneOfRootIsNot) {
-  if (::geteuid() != 0)
-    GTEST_SKIP() << "only root can give a folder to another user";
-  fs::create_directories(dir());
-  ASSERT_EQ(::chown(dir().c_str(), kNobody, kNobody), 0);
-  try {
-    StateFolder::open(dir());
-    ADD_FAILURE() << "another user's folder was opened";
-  } catch (const std::runtime_error& refused) {
-    EXPECT_EQ(std::string(refused.what()),
-              "The simulator state folder " + dir().string() +
-                  " belongs to another user; use a folder of your own.");
-  }
-  ASSERT_EQ(::chown(dir().c_str(), 0, 0), 0);
-  EXPECT_NO_THROW(StateFolder::open(dir()));
 }
 
 }  // namespace

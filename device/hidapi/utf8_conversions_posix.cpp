@@ -1,3 +1,5 @@
+#include <locale.h>
+
 #include "device/hidapi/utf8_conversions.h"
 
 namespace servotune::device {
@@ -14,12 +16,12 @@ locale_t utf8Locale() {
 
 Utf8Conversions::Utf8Conversions() {
   if (const locale_t utf8 = utf8Locale(); utf8 != static_cast<locale_t>(0))
-    previous_ = ::uselocale(utf8);
+    previous_ = static_cast<void*>(::uselocale(utf8));
 }
 
 Utf8Conversions::~Utf8Conversions() {
   if (previous_ != nullptr)
-    ::uselocale(previous_);
+    ::uselocale(static_cast<locale_t>(previous_));
 }
 
 }  // namespace servotune::device

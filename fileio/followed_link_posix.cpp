@@ -1,11 +1,11 @@
-#include "fileio/followed_link.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+
+#include "fileio/followed_link.h"
 
 namespace servotune::fileio {
 

@@ -1,11 +1,10 @@
-#include "device/hidapi/node_lock.h"
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <utility>
+
+#include "device/hidapi/node_lock.h"
 
 namespace servotune::device {
 
@@ -23,11 +22,6 @@ NodeLock::NodeLock(const std::string& path) {
   }
   descriptor_ = descriptor;
 }
-
-NodeLock::NodeLock(NodeLock&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)),
-      inUse_(other.inUse_),
-      error_(other.error_) {}
 
 NodeLock::~NodeLock() {
   if (descriptor_ >= 0)

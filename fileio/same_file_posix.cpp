@@ -1,8 +1,8 @@
-#include "fileio/same_file.h"
-
 #include <sys/stat.h>
 
 #include <system_error>
+
+#include "fileio/same_file.h"
 
 namespace servotune::fileio {
 

@@ -1,5 +1,3 @@
-#include "sim/state_folder.h"
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -10,6 +8,8 @@
 #include <stdexcept>
 #include <system_error>
 #include <utility>
+
+#include "sim/state_folder.h"
 
 namespace servotune::sim {
 

@@ -1,5 +1,3 @@
-#include "fileio/appending_file.h"
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -8,8 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
-#include <utility>
 
+#include "fileio/appending_file.h"
 #include "fileio/followed_link.h"
 
 namespace servotune::fileio {
@@ -33,25 +31,22 @@ AppendingFile::AppendingFile(const std::filesystem::path& path) {
     return;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  fd_ = fd;
+  file_ = fd;
 }
 
-AppendingFile::AppendingFile(AppendingFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), error_(std::move(other.error_)) {}
-
 AppendingFile::~AppendingFile() {
-  if (fd_ >= 0)
-    ::close(fd_);
+  if (isOpen())
+    ::close(static_cast<int>(file_));
 }
 
 bool AppendingFile::startWith(std::string_view header) {
-  if (fd_ < 0) {
+  if (!isOpen()) {
     error_ = "it is not open";
     return false;
   }
   int locked = -1;
   do {
-    locked = ::flock(fd_, LOCK_EX);
+    locked = ::flock(static_cast<int>(file_), LOCK_EX);
   } while (locked != 0 && errno == EINTR);
   if (locked != 0) {
     error_ = std::strerror(errno);
@@ -59,24 +54,24 @@ bool AppendingFile::startWith(std::string_view header) {
   }
   struct stat status {};
   bool written = true;
-  if (::fstat(fd_, &status) != 0) {
+  if (::fstat(static_cast<int>(file_), &status) != 0) {
     error_ = std::strerror(errno);
     written = false;
   } else if (status.st_size == 0) {
     written = append(header);
   }
-  ::flock(fd_, LOCK_UN);
+  ::flock(static_cast<int>(file_), LOCK_UN);
   return written;
 }
 
 bool AppendingFile::append(std::string_view record) {
-  if (fd_ < 0) {
+  if (!isOpen()) {
     error_ = "it is not open";
     return false;
   }
   ssize_t written = -1;
   do {
-    written = ::write(fd_, record.data(), record.size());
+    written = ::write(static_cast<int>(file_), record.data(), record.size());
   } while (written < 0 && errno == EINTR);
   if (written == static_cast<ssize_t>(record.size()))
     return true;

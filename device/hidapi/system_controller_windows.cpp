@@ -1,0 +1,10 @@
+#include "device/hidapi/hidapi_windows_controller.h"
+#include "device/hidapi/system_controller.h"
+
+namespace servotune::device {
+
+std::unique_ptr<HidController> makeSystemController() {
+  return std::make_unique<HidapiWindowsController>();
+}
+
+}  // namespace servotune::device
