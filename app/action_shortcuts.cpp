@@ -34,7 +34,7 @@ std::vector<ActionShortcut> actionShortcuts(form::MainForm& form) {
        "Read the servo's parameters",
        "also export its service image"},
       {&form.writeButton,
-       {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+       {QKeySequence(Qt::CTRL | Qt::Key_Enter), QKeySequence(Qt::CTRL | Qt::Key_Return)},
        "Write the page's values to the servo",
        "write a service image instead"},
       {&form.openButton, {QKeySequence(Qt::CTRL | Qt::Key_O)}, "Open a parameter file"},

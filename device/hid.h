@@ -94,6 +94,20 @@ class HidController {
       onMessage_(text);
   }
   void claimFoundInUse(bool inUse) { lastClaimInUse_ = inUse; }
+  // Claims the first candidate that claim() takes, passing over those another program holds;
+  // only when one was passed over and none taken is the claim found in use.
+  std::unique_ptr<HidDevice> claimFirstFree(
+      const std::vector<DeviceInfo>& candidates,
+      const std::function<std::unique_ptr<HidDevice>(const DeviceInfo&)>& claim) {
+    bool heldElsewhere = false;
+    for (const DeviceInfo& candidate : candidates) {
+      if (auto device = claim(candidate))
+        return device;
+      heldElsewhere = heldElsewhere || lastClaimInUse_;
+    }
+    lastClaimInUse_ = heldElsewhere;
+    return nullptr;
+  }
 
  private:
   Listener onArrival_;

@@ -99,17 +99,15 @@ void SimController::vanished(SimAdapter& adapter) {
 // As the real controller: an adapter another program holds is passed over for the next one.
 std::unique_ptr<device::HidDevice> SimController::checkOutById(std::uint16_t vendorId,
                                                                std::uint16_t productId) {
-  bool heldElsewhere = false;
-  for (auto& attachment : plugged_) {
-    if (attachment->info.vendorId != vendorId || attachment->info.productId != productId ||
-        attachment->claimed)
-      continue;
-    if (auto device = claim(attachment))
-      return device;
-    heldElsewhere = true;
+  std::vector<device::DeviceInfo> candidates;
+  for (const auto& attachment : plugged_) {
+    if (attachment->info.vendorId == vendorId && attachment->info.productId == productId &&
+        !attachment->claimed)
+      candidates.push_back(attachment->info);
   }
-  claimFoundInUse(heldElsewhere);
-  return nullptr;
+  return claimFirstFree(candidates, [this](const device::DeviceInfo& info) {
+    return checkOutByIdentity(info.identity);
+  });
 }
 
 std::unique_ptr<device::HidDevice> SimController::checkOutByIdentity(const std::string& identity) {

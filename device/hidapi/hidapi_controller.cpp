@@ -146,18 +146,10 @@ std::optional<DeviceInfo> HidapiController::deviceInfoOf(udev_device* hidraw) {
   return DeviceInfo{ids->vendorId, ids->productId, node, serial ? serial : ""};
 }
 
-// Adapters that another program holds are passed over for the next one; only when all of them
-// are held does the claim report the adapter in use.
 std::unique_ptr<HidDevice> HidapiController::checkOutById(std::uint16_t vendorId,
                                                           std::uint16_t productId) {
-  bool heldElsewhere = false;
-  for (const DeviceInfo& info : registry_->unclaimedWithIds(vendorId, productId)) {
-    if (auto device = checkOut(info))
-      return device;
-    heldElsewhere = heldElsewhere || lastClaimFoundInUse();
-  }
-  claimFoundInUse(heldElsewhere);
-  return nullptr;
+  return claimFirstFree(registry_->unclaimedWithIds(vendorId, productId),
+                        [this](const DeviceInfo& info) { return checkOut(info); });
 }
 
 std::unique_ptr<HidDevice> HidapiController::checkOutByIdentity(const std::string& identity) {

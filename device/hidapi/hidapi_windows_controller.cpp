@@ -60,18 +60,10 @@ std::vector<DeviceListing> HidapiWindowsController::listDevices(std::uint16_t ve
   return listHidapiDevices(vendorId, productId);
 }
 
-// Adapters that another program holds are passed over for the next one; only when all of them
-// are held does the claim report the adapter in use.
 std::unique_ptr<HidDevice> HidapiWindowsController::checkOutById(std::uint16_t vendorId,
                                                                  std::uint16_t productId) {
-  bool heldElsewhere = false;
-  for (const DeviceInfo& info : registry_->unclaimedWithIds(vendorId, productId)) {
-    if (auto device = checkOut(info))
-      return device;
-    heldElsewhere = heldElsewhere || lastClaimFoundInUse();
-  }
-  claimFoundInUse(heldElsewhere);
-  return nullptr;
+  return claimFirstFree(registry_->unclaimedWithIds(vendorId, productId),
+                        [this](const DeviceInfo& info) { return checkOut(info); });
 }
 
 std::unique_ptr<HidDevice> HidapiWindowsController::checkOutByIdentity(

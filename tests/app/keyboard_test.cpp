@@ -70,7 +70,7 @@ TEST(Keyboard, EveryActionHasAShortcutThatWorksFromAnywhereAndItsTooltipNamesIt)
     const char* button;
     Qt::Key key;
     const char* keyName;
-  } cases[] = {{"imgRead", Qt::Key_R, "Ctrl+R"}, {"img5", Qt::Key_Return, "Ctrl+Return"},
+  } cases[] = {{"imgRead", Qt::Key_R, "Ctrl+R"}, {"img5", Qt::Key_Return, "Ctrl+Enter"},
                {"imgOpen", Qt::Key_O, "Ctrl+O"}, {"imgSave", Qt::Key_S, "Ctrl+S"},
                {"imgUPF", Qt::Key_U, "Ctrl+U"},  {"vgcrnrbtnCornerButton9", Qt::Key_D, "Ctrl+D"},
                {"imgExit", Qt::Key_Q, "Ctrl+Q"}};

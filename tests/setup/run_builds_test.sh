@@ -4,6 +4,8 @@
 # build-deb/, an editor's swap file) starts the program at once, silently. Runs run.sh in a
 # checkout of its own whose bootstrap only notes that it built.
 set -euo pipefail
+# The suite may run with a build folder and configure arguments of its own (the sanitizer run).
+unset SERVOTUNE_BUILD_DIR SERVOTUNE_CMAKE_ARGS
 run_sh=$1
 checkout=$(mktemp -d)
 builds=$(mktemp)
