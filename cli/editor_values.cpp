@@ -1,5 +1,6 @@
 #include "cli/editor_values.h"
 
+#include <iostream>
 #include <sstream>
 #include <vector>
 
@@ -34,6 +35,14 @@ std::string editorText(const nlohmann::ordered_json& values) {
   for (const auto& [key, value] : values.items())
     text << key << ": " << (value.is_string() ? value.get<std::string>() : value.dump()) << '\n';
   return text.str();
+}
+
+void printValues(const core::Core& core, bool json) {
+  const auto values = editorValues(core.editor, core.state.family);
+  if (json)
+    std::cout << values.dump() << std::endl;
+  else
+    std::cout << editorText(values);
 }
 
 }  // namespace servotune::cli

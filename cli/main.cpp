@@ -26,6 +26,7 @@ int run(int argc, char** argv) {
   addInfoCommand(app, options);
   addListCommand(app, options);
   addParamCommands(app, options);
+  addFileCommands(app);
   addImageCommands(app, options);
   addFlashCommand(app, options);
   addPackCommand(app);
