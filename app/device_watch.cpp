@@ -8,6 +8,7 @@
 namespace servotune::app {
 
 void watchDevices(core::Core& core, QObject& home, DeviceThread& thread) {
+  device::HidController& controller = core.controller;
   auto* pollTimer = new QTimer(&home);
   pollTimer->setObjectName(QString::fromStdString(core.form.pollTimer.objectName()));
   followTimer(core.form.pollTimer, pollTimer);
@@ -16,7 +17,13 @@ void watchDevices(core::Core& core, QObject& home, DeviceThread& thread) {
       core.form.pollTimer.fire();
   });
 
-  device::HidController& controller = core.controller;
+  // This runs on the device thread, so the first enumeration runs after it, with the hot-plug
+  // watch below armed already, and after what was sent to the thread before.
+  thread.post([&core, &controller, &thread] {
+    if (!thread.stopRequested())
+      core.guarded([&controller] { controller.enumerate(); });
+  });
+
   if (const int fd = controller.eventFd(); fd >= 0) {
     auto* deviceEvents = new QSocketNotifier(fd, QSocketNotifier::Read, &home);
     QObject::connect(deviceEvents, &QSocketNotifier::activated, deviceEvents,
@@ -27,11 +34,6 @@ void watchDevices(core::Core& core, QObject& home, DeviceThread& thread) {
                          core.guarded([&controller] { controller.processEvents(); });
                      });
   }
-  // After what was sent to the thread before, with the hot-plug watch armed already.
-  thread.post([&core, &controller, &thread] {
-    if (!thread.stopRequested())
-      core.guarded([&controller] { controller.enumerate(); });
-  });
 }
 
 }  // namespace servotune::app

@@ -24,7 +24,6 @@
 #include "core/simulator_options.h"
 #include "core/standard_streams.h"
 #include "device/clock.h"
-#include "fileio/file_size_limit.h"
 
 namespace {
 
@@ -123,8 +122,7 @@ int runProgram(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!core::openMissingStandardDescriptors())
+  if (!core::prepareProgramFiles())
     return 1;
-  fileio::reportFileSizeLimitAsWriteError();
   return core::finishStandardOutput(runProgram(argc, argv), "servotune");
 }

@@ -24,7 +24,10 @@ void addGlobalOptions(CLI::App& app, GlobalOptions& options);
 void addInfoCommand(CLI::App& app, GlobalOptions& options);
 // list: the connected adapters, for --adapter.
 void addListCommand(CLI::App& app, GlobalOptions& options);
+// read, write and default: the servo's parameters.
 void addParamCommands(CLI::App& app, GlobalOptions& options);
+// show and set: a parameter file's, without a device.
+void addFileCommands(CLI::App& app);
 // produce: one profile written to servo after servo, with a CSV record.
 void addProduceCommand(CLI::App& app, GlobalOptions& options);
 // export-image and import-image: the Shift-held Read and Write with the file given.

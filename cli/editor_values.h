@@ -6,14 +6,19 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "core/core.h"
 #include "device/servo_family.h"
 #include "params/editor_form.h"
 #include "params/parameter_keys.h"
 
+// A parameter's value in JSON: a number, true or false, or a list's index.
+template <>
+struct nlohmann::adl_serializer<servotune::params::ParameterValue> {
+  static void to_json(nlohmann::ordered_json& json, const servotune::params::ParameterValue& value);
+};
+
 namespace servotune::cli {
 
-// A number, true or false, or a list's index.
-nlohmann::ordered_json valueJson(const params::ParameterValue& value);
 // The value as text: what its JSON reads.
 std::string valueText(const params::ParameterValue& value);
 
@@ -22,5 +27,7 @@ std::string valueText(const params::ParameterValue& value);
 nlohmann::ordered_json editorValues(const params::EditorForm& editor, device::ServoFamily family);
 // One "key: value" line per value.
 std::string editorText(const nlohmann::ordered_json& values);
+// Prints the editor's values of the core's family on stdout, as one JSON object or as lines.
+void printValues(const core::Core& core, bool json);
 
 }  // namespace servotune::cli

@@ -17,4 +17,13 @@ bool FileSession::open(const std::string& file) {
   return opened.succeeded();
 }
 
+bool saveParameters(core::Core& core, const std::string& path) {
+  if (!core.hasParameters()) {
+    std::cerr << "Cannot save " << path << ": a " << device::familyName(core.state.family)
+              << " servo has no parameters to save; the file was not touched.\n";
+    return false;
+  }
+  return core.saveParameterFile(path).succeeded();
+}
+
 }  // namespace servotune::cli

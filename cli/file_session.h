@@ -20,11 +20,14 @@ class FileSession {
   bool open(const std::string& file);
 
   core::Core& core() { return offline_.core(); }
-  CliHost& host() { return host_; }
 
  private:
   CliHost host_;
   core::OfflineCore offline_;
 };
+
+// Saves the editor's parameters to the file as Save does. Unlike the window, which then leaves
+// an empty file, a family without parameters is refused before the file is touched.
+bool saveParameters(core::Core& core, const std::string& path);
 
 }  // namespace servotune::cli

@@ -1,10 +1,9 @@
 #include "cli/input_clash.h"
 
 #include <iostream>
+#include <string>
 
 #include "cli/commands.h"
-#include "core/printable_text.h"
-#include "fileio/same_file.h"
 
 namespace servotune::cli {
 
@@ -12,17 +11,13 @@ namespace {
 constexpr int kUsage = 2;
 }  // namespace
 
-void refuseInputClash(const std::vector<NamedFile>& inputs, const std::vector<NamedFile>& outputs) {
-  for (const NamedFile& output : outputs) {
-    for (const NamedFile& input : inputs) {
-      if (output.path.empty() || !fileio::namesSameFile(output.path, input.path))
-        continue;
-      std::cerr << core::printableText(output.role + " " + output.path + " is " + input.role +
-                                       ", which it would overwrite; choose another file.")
-                << '\n';
-      endCommand(kUsage);
-    }
-  }
+void refuseInputClash(const std::vector<core::NamedFile>& inputs,
+                      const std::vector<core::NamedFile>& outputs) {
+  const std::string clash = core::inputClash(inputs, outputs);
+  if (clash.empty())
+    return;
+  std::cerr << clash << '\n';
+  endCommand(kUsage);
 }
 
 }  // namespace servotune::cli

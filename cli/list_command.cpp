@@ -1,9 +1,8 @@
 #include <iostream>
 
 #include "cli/commands.h"
-#include "core/device_choice.h"
+#include "core/adapter_session.h"
 #include "core/printable_text.h"
-#include "device/protocol.h"
 
 namespace servotune::cli {
 
@@ -11,11 +10,9 @@ namespace {
 
 // One line per adapter: its path, product name and, when it has one, serial number, separated
 // by tabs. Nothing is claimed, so an adapter in use by another process is listed too.
-int listAdapters(const GlobalOptions& options) {
+int printAdapters(const GlobalOptions& options) {
   device::SystemClock clock;
-  const core::Devices devices = core::chooseDevices(options, clock);
-  const auto adapters =
-      devices.controller->listDevices(device::kAdapterVendorId, device::kAdapterProductId);
+  const auto adapters = core::listAdapters(options, clock);
   if (adapters.empty()) {
     std::cerr << "No servo programming adapter is connected.\n";
     return 1;
@@ -36,7 +33,7 @@ void addListCommand(CLI::App& app, GlobalOptions& options) {
   app.add_subcommand("list",
                      "Print each connected adapter: its device path, product name and serial "
                      "number (when it has one), separated by tabs")
-      ->callback([&options] { endCommand(listAdapters(options)); });
+      ->callback([&options] { endCommand(printAdapters(options)); });
 }
 
 }  // namespace servotune::cli

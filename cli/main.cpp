@@ -5,7 +5,6 @@
 #include "cli/commands.h"
 #include "cli/stop_signals.h"
 #include "core/standard_streams.h"
-#include "fileio/file_size_limit.h"
 
 namespace {
 
@@ -27,6 +26,7 @@ int run(int argc, char** argv) {
   addInfoCommand(app, options);
   addListCommand(app, options);
   addParamCommands(app, options);
+  addFileCommands(app);
   addImageCommands(app, options);
   addFlashCommand(app, options);
   addPackCommand(app);
@@ -49,9 +49,8 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!servotune::core::openMissingStandardDescriptors())
+  if (!servotune::core::prepareProgramFiles())
     return kFailure;
-  servotune::fileio::reportFileSizeLimitAsWriteError();
   servotune::cli::watchStopSignals();
   return servotune::core::finishStandardOutput(run(argc, argv), kProgram);
 }

@@ -1,11 +1,8 @@
-#include <algorithm>
-#include <array>
+// read, write and default: the servo's parameters, with the servo in the adapter.
+
 #include <iostream>
 #include <memory>
-#include <span>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "cli/commands.h"
 #include "cli/dry_run.h"
@@ -14,36 +11,12 @@
 #include "cli/session.h"
 #include "cli/verification_report.h"
 #include "core/core.h"
-#include "params/detached_editor.h"
-#include "params/parameter_codec.h"
-#include "params/parameter_keys.h"
-#include "params/parameter_setting.h"
 
 namespace servotune::cli {
 
 namespace {
 
 constexpr int kFailed = 1;
-constexpr int kUsage = 2;
-
-// Unlike the window, which then leaves an empty file, a family without parameters is refused
-// before the file is touched.
-bool saveTo(core::Core& core, const std::string& path) {
-  if (!params::hasCodec(core.state.family)) {
-    std::cerr << "Cannot save " << path << ": a " << device::familyName(core.state.family)
-              << " servo has no parameters to save; the file was not touched.\n";
-    return false;
-  }
-  return core.saveParameterFile(path).succeeded();
-}
-
-void printValues(const core::Core& core, bool json) {
-  const auto values = editorValues(core.editor, core.state.family);
-  if (json)
-    std::cout << values.dump() << std::endl;
-  else
-    std::cout << editorText(values);
-}
 
 struct ReadOptions {
   bool json = false;
@@ -56,13 +29,13 @@ int readServo(Session& session, const ReadOptions& read) {
   core::Core& core = session.core();
   if (!core.read().succeeded())
     return kFailed;
-  if (!params::hasCodec(core.state.family)) {
+  if (!core.hasParameters()) {
     std::cerr << "The parameters of a " << device::familyName(core.state.family)
               << " servo cannot be read: servotune does not know their layout.\n";
     return kFailed;
   }
   printValues(core, read.json);
-  if (!read.output.empty() && !saveTo(core, read.output))
+  if (!read.output.empty() && !saveParameters(core, read.output))
     return kFailed;
   return 0;
 }
@@ -93,146 +66,6 @@ int restoreDefaults(Session& session) {
   if (!operationAvailable(core.form.defaultButton))
     return kFailed;
   return core.restoreDefaults().succeeded() ? 0 : kFailed;
-}
-
-struct FileOptions {
-  std::string file;
-  std::string family;
-  bool json = false;
-  std::vector<std::string> settings;
-  std::string output;
-};
-
-int runShow(const FileOptions& show) {
-  FileSession session(show.family);
-  if (!session.open(show.file))
-    return kFailed;
-  printValues(session.core(), show.json);
-  return 0;
-}
-
-struct Asked {
-  std::string key;
-  std::string text;              // the value as given
-  params::ParameterValue shown;  // the value the editor showed right after it
-};
-
-const params::ParameterValue* valueOf(const std::vector<params::NamedValue>& values,
-                                      const std::string& key) {
-  const auto found =
-      std::find_if(values.begin(), values.end(),
-                   [&key](const params::NamedValue& value) { return value.key == key; });
-  return found == values.end() ? nullptr : &found->value;
-}
-
-// Where the file does not hold a value as it was asked for (rounded to what the servo stores,
-// or changed by a later setting's rule), says what it holds.
-void printStoredValues(const core::Core& saved, const std::vector<Asked>& asked) {
-  params::DetachedEditor reread(saved.state.family);
-  reread.show(saved.state.workingBlock);
-  const auto stored = params::parameterValues(reread.editor, saved.state.family);
-  for (std::size_t i = 0; i < asked.size(); ++i) {
-    const Asked& setting = asked[i];
-    const bool setAgainLater =
-        std::any_of(asked.begin() + static_cast<std::ptrdiff_t>(i) + 1, asked.end(),
-                    [&](const Asked& later) { return later.key == setting.key; });
-    const params::ParameterValue* value = valueOf(stored, setting.key);
-    if (!setAgainLater && value != nullptr && *value != setting.shown) {
-      std::cout << setting.key << "=" << setting.text << " is stored as " << valueText(*value)
-                << '\n';
-    }
-  }
-}
-
-// A setting's rule may change other keys (FUTABA SR halves the travel): each is told.
-void printRuleChanges(const std::string& setting, const std::string& key,
-                      const std::vector<params::NamedValue>& before,
-                      const std::vector<params::NamedValue>& after) {
-  for (std::size_t i = 0; i < after.size(); ++i) {
-    if (after[i].key != key && before[i].value != after[i].value) {
-      std::cerr << setting << " also changed " << after[i].key << ": " << valueText(before[i].value)
-                << " -> " << valueText(after[i].value) << '\n';
-    }
-  }
-}
-
-int runSet(const FileOptions& set) {
-  FileSession session(set.family);
-  if (!session.open(set.file))
-    return kFailed;
-  core::Core& core = session.core();
-  std::vector<Asked> asked;
-  for (const std::string& setting : set.settings) {
-    const auto before = params::parameterValues(core.editor, core.state.family);
-    const std::string refused = params::applySetting(core.editor, core.state.family, setting);
-    if (!refused.empty()) {
-      std::cerr << refused << "; nothing was written.\n";
-      return kUsage;
-    }
-    const std::string key = setting.substr(0, setting.find('='));
-    const auto after = params::parameterValues(core.editor, core.state.family);
-    printRuleChanges(setting, key, before, after);
-    asked.push_back({key, setting.substr(key.size() + 1), *valueOf(after, key)});
-  }
-  const std::string& output = set.output.empty() ? set.file : set.output;
-  if (!saveTo(core, output))
-    return kFailed;
-  printStoredValues(core, asked);
-  return 0;
-}
-
-constexpr device::ServoFamily kFileFamilies[] = {
-    device::ServoFamily::Type3, device::ServoFamily::Legacy, device::ServoFamily::Type4};
-
-// One line of cells, each but the last padded to its column's width.
-std::string tableRow(const std::vector<std::string>& cells) {
-  constexpr std::size_t kKeyWidth = 22;
-  constexpr std::size_t kValueWidth = 14;
-  std::string row = "  ";
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    row += cells[i];
-    const std::size_t width = i == 0 ? kKeyWidth : kValueWidth;
-    if (i + 1 < cells.size())
-      row.append(width > cells[i].size() ? width - cells[i].size() : 1, ' ');
-  }
-  return row + '\n';
-}
-
-// The keys of every family with their ranges, one row per key, one column per family.
-std::string keyTable() {
-  std::vector<std::string> keys;
-  std::vector<std::vector<params::KeyRange>> columns;
-  std::vector<std::string> header = {"KEY"};
-  for (const device::ServoFamily family : kFileFamilies) {
-    params::DetachedEditor editor(family);
-    editor.show(std::array<std::uint8_t, device::kParameterBlockSize>{});
-    columns.push_back(params::keyRanges(editor.editor, family));
-    header.emplace_back(device::familyName(family));
-    for (const params::KeyRange& range : columns.back()) {
-      if (std::find(keys.begin(), keys.end(), range.key) == keys.end())
-        keys.push_back(range.key);
-    }
-  }
-  std::string table = "Keys and the values they take, by family:\n" + tableRow(header);
-  for (const std::string& key : keys) {
-    std::vector<std::string> cells = {key};
-    for (const std::vector<params::KeyRange>& column : columns) {
-      const auto found =
-          std::find_if(column.begin(), column.end(),
-                       [&key](const params::KeyRange& range) { return range.key == key; });
-      cells.push_back(found == column.end() ? "-" : found->values);
-    }
-    table += tableRow(cells);
-  }
-  return table;
-}
-
-void addFileOptions(CLI::App& command, FileOptions& options) {
-  command.add_option("FILE", options.file, "Parameter file (95 bytes, or 22 for legacy)")
-      ->required();
-  command.add_option("--family", options.family, "Servo family the file belongs to")
-      ->required()
-      ->check(CLI::IsMember({"type3", "type4", "legacy"}));
 }
 
 }  // namespace
@@ -267,22 +100,6 @@ void addParamCommands(CLI::App& app, GlobalOptions& options) {
         Session session(options);
         endCommand(restoreDefaults(session));
       });
-
-  auto show = std::make_shared<FileOptions>();
-  CLI::App* showCommand =
-      app.add_subcommand("show", "Print the parameters of a file, without a device");
-  addFileOptions(*showCommand, *show);
-  showCommand->add_flag("--json", show->json, "Print the values as one JSON object");
-  showCommand->callback([show] { endCommand(runShow(*show)); });
-
-  auto set = std::make_shared<FileOptions>();
-  CLI::App* setCommand = app.add_subcommand(
-      "set", "Change values of a parameter file (KEY=VALUE, applied in order), without a device");
-  addFileOptions(*setCommand, *set);
-  setCommand->add_option("SETTINGS", set->settings, "KEY=VALUE pairs")->required();
-  setCommand->add_option("-o,--output", set->output, "Save here instead of over FILE");
-  setCommand->footer(keyTable);
-  setCommand->callback([set] { endCommand(runSet(*set)); });
 }
 
 }  // namespace servotune::cli

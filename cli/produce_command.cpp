@@ -1,6 +1,3 @@
-#include <poll.h>
-#include <unistd.h>
-
 #include <ctime>
 #include <iostream>
 #include <memory>
@@ -13,6 +10,7 @@
 #include "cli/production_report.h"
 #include "cli/session.h"
 #include "cli/stop_signals.h"
+#include "cli/terminal.h"
 
 namespace servotune::cli {
 
@@ -26,12 +24,6 @@ struct ProduceOptions {
   bool verify = false;
   std::string log;
 };
-
-// The unit lines can no longer be written, or their reader has closed its end of the pipe.
-bool outputReaderGone() {
-  pollfd output{STDOUT_FILENO, 0, 0};
-  return !std::cout || (::poll(&output, 1, 0) == 1 && (output.revents & POLLERR) != 0);
-}
 
 // The profile and the log are checked first: a bad one refuses before any servo is touched.
 int produce(const GlobalOptions& options, const ProduceOptions& produce) {

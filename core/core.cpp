@@ -5,6 +5,7 @@
 
 #include "core/servo_change.h"
 #include "form/framework_error.h"
+#include "params/parameter_setting.h"
 
 namespace servotune::core {
 
@@ -131,6 +132,18 @@ form::Outcome Core::saveParameterFile(const form::GivenFile& file) {
 
 form::Outcome Core::updateFirmware(const form::GivenFile& package) {
   return perform(Change::Servo, [&] { return firmwareUpdate.run(package); });
+}
+
+bool Core::hasParameters() const {
+  return params::hasCodec(state.family);
+}
+
+std::vector<params::NamedValue> Core::parameterValues() const {
+  return params::parameterValues(editor, state.family);
+}
+
+std::string Core::applySetting(std::string_view assignment) {
+  return params::applySetting(editor, state.family, assignment);
 }
 
 std::optional<params::BlockChanges> Core::plannedWriteChanges() {

@@ -5,6 +5,9 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/settings.h"
 #include "crypto/xaes.h"
@@ -25,6 +28,7 @@
 #include "params/editor_form.h"
 #include "params/editor_rules.h"
 #include "params/parameter_codec.h"
+#include "params/parameter_keys.h"
 #include "params/parameter_transfer.h"
 #include "params/write_verification.h"
 
@@ -64,6 +68,15 @@ class Core {
   form::Outcome openParameterFile(const form::GivenFile& file = {});
   form::Outcome saveParameterFile(const form::GivenFile& file = {});
   form::Outcome updateFirmware(const form::GivenFile& package = {});
+
+  // Whether the current family has parameters that the editor shows and Save writes.
+  bool hasParameters() const;
+  // The editor's values under their keys, for the current family; none for a family whose
+  // block the editor does not show.
+  std::vector<params::NamedValue> parameterValues() const;
+  // A KEY=VALUE setting through the editor's rules, for the current family; empty on success,
+  // else why it was refused (nothing changed).
+  std::string applySetting(std::string_view assignment);
 
   // What Write would change on the servo now, read from it but not written; nothing when its
   // block cannot be read.

@@ -6,6 +6,8 @@
 #include <iostream>
 #include <string>
 
+#include "fileio/file_size_limit.h"
+
 namespace servotune::core {
 
 namespace {
@@ -22,6 +24,13 @@ bool flushed(std::ostream& stream, std::FILE* file) {
 }
 
 }  // namespace
+
+bool prepareProgramFiles() {
+  if (!openMissingStandardDescriptors())
+    return false;
+  fileio::reportFileSizeLimitAsWriteError();
+  return true;
+}
 
 int finishStandardOutput(int status, std::string_view program) {
   const bool outputWritten = flushed(std::cout, stdout);

@@ -11,6 +11,11 @@ namespace servotune::core {
 // when that cannot be done.
 bool openMissingStandardDescriptors();
 
+// What both programs do first: opens the missing standard descriptors, and has a file-size
+// limit (ulimit -f) fail a write like a full disk instead of ending the program, with its
+// temporary file left behind. False when the descriptors cannot be opened.
+bool prepareProgramFiles();
+
 // Flushes stdout and stderr and returns the program's exit status: status, or 1 when it was 0
 // and output was lost on the way (a full disk, a closed pipe). Where stderr still works it says
 // so, naming the program.

@@ -42,20 +42,19 @@ class Host {
 // the operation asks the user in its dialog, as the window's buttons do.
 using GivenFile = std::optional<std::string>;
 
+// The path the user chose, or nothing when the dialog was cancelled.
+inline std::optional<std::string> pathOf(const std::optional<FileChoice>& choice) {
+  return choice ? std::optional(choice->path) : std::nullopt;
+}
+
 // The file given, or else the one the user chooses; nothing when the dialog was cancelled.
 inline std::optional<std::string> fileToOpen(Host& host, const GivenFile& given,
                                              const std::string& filter, int filterIndex = 1) {
-  if (given)
-    return given;
-  const auto choice = host.openFile(filter, filterIndex);
-  return choice ? std::optional(choice->path) : std::nullopt;
+  return given ? given : pathOf(host.openFile(filter, filterIndex));
 }
 inline std::optional<std::string> fileToSave(Host& host, const GivenFile& given,
                                              const std::string& filter, int filterIndex = 1) {
-  if (given)
-    return given;
-  const auto choice = host.saveFile(filter, filterIndex);
-  return choice ? std::optional(choice->path) : std::nullopt;
+  return given ? given : pathOf(host.saveFile(filter, filterIndex));
 }
 
 }  // namespace servotune::form

@@ -29,7 +29,6 @@ class DetachedEditor {
   // Writes the editor's fields into the block; false for a family without an encoder.
   bool encode(std::span<std::uint8_t> block) const;
 
-  device::ServoFamily family() const { return state_.family; }
   EditorForm editor;
 
  private:

@@ -1,5 +1,3 @@
-#include "cli/stop_signals.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -13,6 +11,7 @@
 #include <string_view>
 #include <thread>
 
+#include "cli/stop_signals.h"
 #include "core/servo_change.h"
 #include "core/signal_actions.h"
 
