@@ -20,11 +20,21 @@ void watchStopSignals();
 void requestStopOnSignal();
 bool stopRequested();
 
-// Waits until standard input has something to read (on a terminal: a whole line) and returns
-// true, or until a stop signal has come while a change to the servo runs and returns false. A
-// question to the user waits so: nothing has been changed while it waits, so Ctrl-C answers it
-// at once instead of being held until the user types an answer. The signal is still held: the
-// program ends as it would once the operation has ended.
-bool waitForInputUnlessStopped();
+// A question to the user, from just before it is shown until it is answered. Nothing has been
+// changed while it waits, so Ctrl-C answers it at once instead of being held until the user types
+// an answer; the signal is still held, and the program ends as it would once the operation has
+// ended. Open it before the question is shown, so that a Ctrl-C typed the moment the question
+// shows is taken as its answer, not told as held.
+class PendingQuestion {
+ public:
+  PendingQuestion();
+  ~PendingQuestion();
+  PendingQuestion(const PendingQuestion&) = delete;
+  PendingQuestion& operator=(const PendingQuestion&) = delete;
+
+  // Waits until standard input has something to read (on a terminal: a whole line) and returns
+  // true, or until a stop signal has come while a change to the servo runs and returns false.
+  bool waitForInput();
+};
 
 }  // namespace servotune::cli

@@ -106,12 +106,18 @@ bool stopRequested() {
   return stopSignalled.load();
 }
 
-bool waitForInputUnlessStopped() {
+PendingQuestion::PendingQuestion() {
   questionWaits.store(true);
+}
+
+PendingQuestion::~PendingQuestion() {
+  questionWaits.store(false);
+}
+
+bool PendingQuestion::waitForInput() {
   pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {heldNotice[0], POLLIN, 0}};
   while (::poll(watched, 2, -1) < 0 && errno == EINTR) {
   }
-  questionWaits.store(false);
   return watched[1].revents == 0;
 }
 

@@ -22,8 +22,9 @@ bool readsFromTerminal() {
 bool askOnTheTerminal(const std::string& question) {
   std::ofstream terminal("/dev/tty");
   std::ostream& asked = terminal.is_open() ? terminal : std::cerr;
+  PendingQuestion pending;
   asked << question << " [y/N] " << std::flush;
-  if (!waitForInputUnlessStopped()) {
+  if (!pending.waitForInput()) {
     asked << "no" << std::endl;
     return false;
   }

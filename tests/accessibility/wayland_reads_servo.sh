@@ -26,6 +26,10 @@ for _ in $(seq 600); do
 done
 [ -S "$work/servotune-test" ] || { echo "weston did not start" >&2; exit 1; }
 
+# Under AddressSanitizer: Qt's Wayland plugin and Mesa leave some of the connection's objects to
+# the end of the process, and the leak check would blame the window for them; the window's own
+# leaks are looked for by the tests that run it offscreen.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 status=0
 WAYLAND_DISPLAY=servotune-test QT_QPA_PLATFORM=wayland timeout 120 \
   "$program" --simulate type3 --screenshot "$work/window.png" 2>"$work/stderr" || status=$?
