@@ -39,8 +39,8 @@ if [ "$status" -eq 0 ]; then
   # The program as a Windows user unpacks it runs on its own.
   unpacked=$(mktemp -d)
   unzip -q "$zip" -d "$unpacked"
-  wine "$unpacked"/*/servotune-cli.exe --simulate type3 info | grep -q "Servo Name: ST-3015" ||
-    status=1
+  info=$(wine "$unpacked"/*/servotune-cli.exe --simulate type3 info) || status=$?
+  grep -q "Servo Name: ST-3015" <<<"$info" || status=1
   rm -rf "$unpacked"
   echo "$zip"
 fi
