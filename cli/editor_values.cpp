@@ -37,8 +37,7 @@ std::string editorText(const nlohmann::ordered_json& values) {
   return text.str();
 }
 
-void printValues(const core::Core& core, bool json) {
-  const auto values = editorValues(core.editor, core.state.family);
+void printValues(const nlohmann::ordered_json& values, bool json) {
   if (json)
     std::cout << values.dump() << std::endl;
   else

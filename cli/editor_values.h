@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "core/core.h"
 #include "device/servo_family.h"
 #include "params/editor_form.h"
 #include "params/parameter_keys.h"
@@ -27,7 +26,7 @@ std::string valueText(const params::ParameterValue& value);
 nlohmann::ordered_json editorValues(const params::EditorForm& editor, device::ServoFamily family);
 // One "key: value" line per value.
 std::string editorText(const nlohmann::ordered_json& values);
-// Prints the editor's values of the core's family on stdout, as one JSON object or as lines.
-void printValues(const core::Core& core, bool json);
+// Prints the values on stdout, as one JSON object or as lines.
+void printValues(const nlohmann::ordered_json& values, bool json);
 
 }  // namespace servotune::cli

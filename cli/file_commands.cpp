@@ -31,7 +31,8 @@ int runShow(const FileOptions& show) {
   FileSession session(show.family);
   if (!session.open(show.file))
     return kFailed;
-  printValues(session.core(), show.json);
+  const core::Core& core = session.core();
+  printValues(editorValues(core.editor, core.state.family), show.json);
   return 0;
 }
 

@@ -34,7 +34,7 @@ int readServo(Session& session, const ReadOptions& read) {
               << " servo cannot be read: servotune does not know their layout.\n";
     return kFailed;
   }
-  printValues(core, read.json);
+  printValues(editorValues(core.editor, core.state.family), read.json);
   if (!read.output.empty() && !saveParameters(core, read.output))
     return kFailed;
   return 0;
