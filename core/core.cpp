@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/servo_change.h"
+#include "crypto/cipher_unavailable.h"
 #include "form/framework_error.h"
 #include "params/parameter_setting.h"
 
@@ -166,11 +167,16 @@ form::Outcome Core::perform(Change change, const std::function<form::Outcome()>&
     servoChange.emplace();
   const form::Memo::Recording recording(form.log);
   form::Outcome outcome;
+  const auto raise = [&](const char* text) {
+    host.showError(kApplicationTitle, text);
+    outcome = form::Outcome::raised(text);
+  };
   try {
     outcome = operation();
   } catch (const form::FrameworkError& error) {
-    host.showError(kApplicationTitle, error.what());
-    outcome = form::Outcome::raised(error.what());
+    raise(error.what());
+  } catch (const crypto::CipherUnavailable& error) {
+    raise(error.what());
   }
   outcome.lines = recording.lines();
   return outcome;

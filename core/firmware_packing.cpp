@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "crypto/cipher_unavailable.h"
 #include "crypto/xaes.h"
 #include "fileio/hex_text.h"
 #include "fileio/regular_file.h"
@@ -83,8 +84,15 @@ Packing packFirmware(const PackRequest& request, const CipherKey& packageKey) {
   const std::string text = writer.finish();
   crypto::TXAes cipher;
   std::vector<std::uint8_t> container;
-  if (!cipher.encryptToContainer({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
-                                 packageKey.data(), container)) {
+  bool sealed = false;
+  try {
+    sealed =
+        cipher.encryptToContainer({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
+                                  packageKey.data(), container);
+  } catch (const crypto::CipherUnavailable& missing) {
+    return refused(request.output + ": " + missing.what());
+  }
+  if (!sealed) {
     packing.error = request.output + ": the package is too large";
   } else if (!fileio::replaceFile(fileio::pathFromUtf8(request.output), container, error)) {
     packing.error = request.output + ": " + error;

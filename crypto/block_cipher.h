@@ -18,7 +18,8 @@ enum class CipherMode { kEcb, kCbc };
 
 // A run ready to take whole blocks in one direction, for a key of 16, 24 or 32 bytes; empty for
 // any other length or when the platform refuses. iv is read for CBC only and may be nullptr for
-// ECB.
+// ECB. Raises CipherUnavailable (crypto/cipher_unavailable.h) when the platform's cipher library
+// cannot be loaded.
 CipherContext startCipher(unsigned keyLengthBytes, CipherMode mode, bool encrypt,
                           const std::uint8_t* key, const std::uint8_t* iv);
 

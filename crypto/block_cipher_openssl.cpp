@@ -6,40 +6,51 @@
 
 #include "crypto/aes_block.h"
 #include "crypto/block_cipher.h"
+#include "crypto/libcrypto.h"
 
 namespace servotune::crypto {
 
 // OpenSSL's context, which carries the chain from one update to the next.
 struct CipherRun {
-  EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
-  ~CipherRun() { EVP_CIPHER_CTX_free(context); }
+  explicit CipherRun(const Libcrypto& library) : library(library), context(library.newContext()) {}
+  CipherRun(const CipherRun&) = delete;
+  CipherRun& operator=(const CipherRun&) = delete;
+  ~CipherRun() { library.freeContext(context); }
+
+  const Libcrypto& library;
+  EVP_CIPHER_CTX* context;
 };
 
 namespace {
 
 struct CipherRelease {
-  void operator()(EVP_CIPHER* cipher) const { EVP_CIPHER_free(cipher); }
+  decltype(&::EVP_CIPHER_free) release;
+  void operator()(EVP_CIPHER* cipher) const { release(cipher); }
 };
 using FetchedCipher = std::unique_ptr<EVP_CIPHER, CipherRelease>;
 
 // Fetching explicitly once spares OpenSSL a look-up of the algorithm on every key set-up.
 struct FetchedCiphers {
+  explicit FetchedCiphers(const Libcrypto& library) : library(library) {}
+
+  const Libcrypto& library;
   std::array<FetchedCipher, 3> ecb{fetch("AES-128-ECB"), fetch("AES-192-ECB"),
                                    fetch("AES-256-ECB")};
   std::array<FetchedCipher, 3> cbc{fetch("AES-128-CBC"), fetch("AES-192-CBC"),
                                    fetch("AES-256-CBC")};
 
-  static FetchedCipher fetch(const char* name) {
-    return FetchedCipher(EVP_CIPHER_fetch(nullptr, name, nullptr));
+  FetchedCipher fetch(const char* name) const {
+    return FetchedCipher(library.fetchCipher(nullptr, name, nullptr),
+                         CipherRelease{library.freeCipher});
   }
 };
 
 // AES for a key of 16, 24 or 32 bytes, fetched once for the program; nullptr otherwise.
-const EVP_CIPHER* aesCipher(unsigned keyLengthBytes, CipherMode mode) {
+const EVP_CIPHER* aesCipher(const Libcrypto& library, unsigned keyLengthBytes, CipherMode mode) {
   if (!isAesKeyLength(keyLengthBytes)) {
     return nullptr;
   }
-  static const FetchedCiphers ciphers;
+  static const FetchedCiphers ciphers(library);
   const std::size_t index = (keyLengthBytes - 16) / 8;
   return (mode == CipherMode::kEcb ? ciphers.ecb : ciphers.cbc)[index].get();
 }
@@ -55,11 +66,12 @@ void aes_ctx::CipherFree::operator()(CipherRun* cipher) const {
 
 CipherContext startCipher(unsigned keyLengthBytes, CipherMode mode, bool encrypt,
                           const std::uint8_t* key, const std::uint8_t* iv) {
-  const EVP_CIPHER* cipher = aesCipher(keyLengthBytes, mode);
-  CipherContext run(new CipherRun);
+  const Libcrypto& library = libcrypto();
+  const EVP_CIPHER* cipher = aesCipher(library, keyLengthBytes, mode);
+  CipherContext run(new CipherRun(library));
   if (cipher == nullptr || run->context == nullptr ||
-      EVP_CipherInit_ex2(run->context, cipher, key, iv, encrypt ? 1 : 0, nullptr) != 1 ||
-      EVP_CIPHER_CTX_set_padding(run->context, 0) != 1) {
+      library.initCipher(run->context, cipher, key, iv, encrypt ? 1 : 0, nullptr) != 1 ||
+      library.setPadding(run->context, 0) != 1) {
     return nullptr;
   }
   return run;
@@ -69,7 +81,7 @@ bool runBlocks(CipherRun* run, const std::uint8_t* in, std::size_t length, std::
   while (length > 0) {
     const std::size_t chunk = std::min(length, kMaxRunBytes);
     int written = 0;
-    if (EVP_CipherUpdate(run->context, out, &written, in, static_cast<int>(chunk)) != 1 ||
+    if (run->library.update(run->context, out, &written, in, static_cast<int>(chunk)) != 1 ||
         static_cast<std::size_t>(written) != chunk) {
       return false;
     }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "crypto/cipher_unavailable.h"
 #include "fileio/regular_file.h"
 #include "firmware/package_format.h"
 #include "firmware/package_lines.h"
@@ -30,8 +31,12 @@ PackageReading readPackage(const std::filesystem::path& file, crypto::TXAes& cip
     if (!content || content->longer)
       return {std::nullopt, kUnreadable};
     cipher.SetKeyLen(static_cast<int>(key.size()));
-    if (cipher.decryptContainer(content->bytes, key.data(), plain) != 1)
-      return {std::nullopt, kUnreadable};
+    try {
+      if (cipher.decryptContainer(content->bytes, key.data(), plain) != 1)
+        return {std::nullopt, kUnreadable};
+    } catch (const crypto::CipherUnavailable& missing) {
+      return {std::nullopt, std::string(kUnreadable) + " " + missing.what()};
+    }
   }
   // The lines are read from the plain text in place, one at a time; the file's bytes are gone.
   const std::string_view text = textUpToNul(plain);

@@ -21,8 +21,9 @@ struct PackageReading {
   std::string refusal;  // the log line when there is no package
 };
 
-// Refuses a file that cannot be read or deciphered with the key, or holds no line ("Error
-// 1033"), and a package with a line the update cannot use whole ("Error 1034", naming it).
+// Refuses a file that cannot be read or deciphered with the key (or when the cipher's library is
+// missing, saying so), or holds no line ("Error 1033"), and a package with a line the update
+// cannot use whole ("Error 1034", naming it).
 PackageReading readPackage(const std::filesystem::path& file, crypto::TXAes& cipher,
                            const PackageKey& key);
 
