@@ -5,6 +5,7 @@
 #include "cli/input_clash.h"
 #include "cli/session.h"
 #include "core/servo_backup.h"
+#include "fileio/utf8_path.h"
 
 namespace servotune::cli {
 
@@ -19,8 +20,8 @@ struct FlashOptions {
 };
 
 bool backUp(core::Core& core, const std::string& parameterFile) {
-  const core::Backup backup =
-      core::backUpServo(core, parameterFile, [](core::BackedUp file, const auto& path) {
+  const core::Backup backup = core::backUpServo(
+      core, fileio::pathFromUtf8(parameterFile), [](core::BackedUp file, const auto& path) {
         std::cout << (file == core::BackedUp::Parameters ? "Backed up the servo's parameters to "
                                                          : "Backed up its service image to ")
                   << path.string() << ".\n";
@@ -66,11 +67,12 @@ void addFlashCommand(CLI::App& app, GlobalOptions& options) {
                    "written refuses the update")
       ->check(CLI::Validator(core::backupPathProblem, "FILE"));
   command->callback([&options, flash] {
-    refuseInputClash(
-        {{"the package", flash->package}},
-        {{"the backup", flash->backup},
-         {"the backup's service image",
-          flash->backup.empty() ? "" : core::backupImagePath(flash->backup).string()}});
+    refuseInputClash({{"the package", flash->package}},
+                     {{"the backup", flash->backup},
+                      {"the backup's service image",
+                       flash->backup.empty()
+                           ? ""
+                           : core::backupImagePath(fileio::pathFromUtf8(flash->backup)).string()}});
     Session session(options);
     endCommand(runFlash(session, *flash));
   });

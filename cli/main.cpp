@@ -1,9 +1,13 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/stop_signals.h"
+#include "cli/terminal.h"
 #include "core/standard_streams.h"
 
 namespace {
@@ -12,7 +16,7 @@ constexpr int kUsageError = 2;
 constexpr int kFailure = 1;
 constexpr const char* kProgram = "servotune-cli";
 
-int run(int argc, char** argv) {
+int run(std::vector<std::string> words) {
   using namespace servotune::cli;
   // Named, so that the usage lines name the program rather than the path it was started by.
   CLI::App app{"servotune-cli: configure programmable RC servos through the USB adapter", kProgram};
@@ -31,8 +35,11 @@ int run(int argc, char** argv) {
   addFlashCommand(app, options);
   addPackCommand(app);
   addProduceCommand(app, options);
+  std::vector<char*> argv;
+  for (std::string& word : words)
+    argv.push_back(word.data());
   try {
-    app.parse(argc, argv);
+    app.parse(static_cast<int>(argv.size()), argv.data());
   } catch (const CLI::RuntimeError& failure) {
     return failure.get_exit_code();
   } catch (const CLI::ParseError& parse) {
@@ -51,6 +58,8 @@ int run(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (!servotune::core::prepareProgramFiles())
     return kFailure;
+  servotune::cli::prepareStandardStreams();
   servotune::cli::watchStopSignals();
-  return servotune::core::finishStandardOutput(run(argc, argv), kProgram);
+  return servotune::core::finishStandardOutput(run(servotune::cli::commandLineWords(argc, argv)),
+                                               kProgram);
 }

@@ -11,6 +11,7 @@
 #include "cli/session.h"
 #include "cli/stop_signals.h"
 #include "cli/terminal.h"
+#include "fileio/utf8_path.h"
 
 namespace servotune::cli {
 
@@ -33,7 +34,9 @@ int produce(const GlobalOptions& options, const ProduceOptions& produce) {
   const production::Profile profile{file.core().state.family, file.core().state.workingBlock};
   std::string error;
   std::optional<production::ProductionLog> log =
-      produce.log.empty() ? std::nullopt : production::ProductionLog::open(produce.log, error);
+      produce.log.empty()
+          ? std::nullopt
+          : production::ProductionLog::open(fileio::pathFromUtf8(produce.log), error);
   if (!produce.log.empty() && !log) {
     std::cerr << error << ".\n";
     return kFailed;

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <iostream>
-#include <string_view>
+#include <string>
 #include <thread>
 
 #include "cli/stop_signals.h"
@@ -18,9 +18,6 @@
 namespace servotune::cli {
 
 namespace {
-
-constexpr std::string_view kFinishingFirst =
-    "\nInterrupted: the servo is being changed; servotune-cli finishes that first, then ends.\n";
 
 std::atomic<bool> onlyRequestStop{false};
 std::atomic<bool> stopSignalled{false};
@@ -114,11 +111,16 @@ PendingQuestion::~PendingQuestion() {
   questionWaits.store(false);
 }
 
-bool PendingQuestion::waitForInput() {
+std::optional<std::string> PendingQuestion::readLine() {
+  // On a terminal, standard input becomes readable once a whole line was typed.
   pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {heldNotice[0], POLLIN, 0}};
   while (::poll(watched, 2, -1) < 0 && errno == EINTR) {
   }
-  return watched[1].revents == 0;
+  if (watched[1].revents != 0)
+    return std::nullopt;
+  std::string line;
+  std::getline(std::cin, line);
+  return line;
 }
 
 }  // namespace servotune::cli

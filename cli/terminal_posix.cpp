@@ -4,10 +4,12 @@
 #include <fstream>
 #include <iostream>
 
-#include "cli/stop_signals.h"
 #include "cli/terminal.h"
 
 namespace servotune::cli {
+
+// Linux's streams write bytes as they come.
+void prepareStandardStreams() {}
 
 bool writesToTerminal(const std::ostream& stream) {
   if (&stream == &std::cout)
@@ -19,18 +21,10 @@ bool readsFromTerminal() {
   return ::isatty(STDIN_FILENO) == 1;
 }
 
-bool askOnTheTerminal(const std::string& question) {
+void tellTheTerminal(const std::string& text) {
   std::ofstream terminal("/dev/tty");
-  std::ostream& asked = terminal.is_open() ? terminal : std::cerr;
-  PendingQuestion pending;
-  asked << question << " [y/N] " << std::flush;
-  if (!pending.waitForInput()) {
-    asked << "no" << std::endl;
-    return false;
-  }
-  std::string answer;
-  std::getline(std::cin, answer);
-  return answer == "y" || answer == "Y" || answer == "yes";
+  std::ostream& told = terminal.is_open() ? terminal : std::cerr;
+  told << text << std::flush;
 }
 
 bool outputReaderGone() {

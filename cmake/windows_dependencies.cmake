@@ -5,6 +5,8 @@
 # AES needs nothing: it is Windows' own BCrypt.
 enable_language(C)
 
+set(SERVOTUNE_LINUX_CLI "" CACHE FILEPATH
+    "The Linux servotune-cli, for the test that compares its flash with this build's (scripts/windows.sh gives it)")
 set(SERVOTUNE_HIDAPI_SOURCE_DIR "" CACHE PATH "Debian's hidapi source, unpacked (scripts/hidapi-source.sh)")
 if(NOT EXISTS "${SERVOTUNE_HIDAPI_SOURCE_DIR}/windows/hid.c")
   message(FATAL_ERROR "SERVOTUNE_HIDAPI_SOURCE_DIR must name hidapi's source (scripts/hidapi-source.sh)")

@@ -36,7 +36,6 @@ AdapterSession::AdapterSession(const DeviceOptions& options, device::Clock& cloc
     : options_(options), wait_(std::move(wait)) {
   Devices devices = chooseDevices(options, clock);
   controller_ = std::move(devices.controller);
-  simulator_ = devices.simulator;
   core_ = std::make_unique<Core>(*controller_, clock, host, Settings::fromEnvironment());
 }
 
@@ -50,9 +49,11 @@ void AdapterSession::start() {
 }
 
 void AdapterSession::waitForEvents(int timeoutMs) {
-  const bool ready = wait_(controller_->eventFd(), timeoutMs);
-  // The simulator's events come without a descriptor.
-  if (ready || simulator_ != nullptr)
+  const int events = controller_->eventFd();
+  const bool ready = wait_(events, timeoutMs);
+  // A controller without a descriptor (the simulator, Windows' listing of the adapters) is asked
+  // after every wait.
+  if (ready || events < 0)
     core_->guarded([this] { controller_->processEvents(); });
 }
 

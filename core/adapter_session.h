@@ -16,10 +16,6 @@
 #include "device/hid.h"
 #include "form/host.h"
 
-namespace servotune::sim {
-class SimController;
-}
-
 namespace servotune::core {
 
 constexpr int kAdapterWaitMs = 3000;
@@ -75,7 +71,6 @@ class AdapterSession {
   DeviceOptions options_;
   EventWait wait_;
   std::unique_ptr<device::HidController> controller_;
-  sim::SimController* simulator_ = nullptr;
   std::unique_ptr<Core> core_;
 };
 

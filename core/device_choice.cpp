@@ -5,6 +5,7 @@
 
 #include "device/hidapi/system_controller.h"
 #include "device/servo_family.h"
+#include "fileio/utf8_path.h"
 #include "sim/boot_settings.h"
 #include "sim/servo_files.h"
 #include "sim/sim_controller.h"
@@ -95,7 +96,7 @@ std::unique_ptr<sim::SimController> makeSimulator(const DeviceOptions& options,
       simulator->secondAdapter().servo = sim::SimServo::make(secondFamily);
   }
   if (!options.simState.empty()) {
-    const auto folder = sim::StateFolder::open(options.simState);
+    const auto folder = sim::StateFolder::open(fileio::pathFromUtf8(options.simState));
     keepServoIn(folder, simulator->adapter(), *simulator);
     if (second)
       keepServoIn(folder->subfolder(kSecondAdapterFolder), simulator->secondAdapter(), *simulator);

@@ -8,6 +8,7 @@
 #include "fileio/hex_text.h"
 #include "fileio/regular_file.h"
 #include "fileio/replacing_file.h"
+#include "fileio/utf8_path.h"
 #include "firmware/intel_hex.h"
 #include "firmware/package_builder.h"
 #include "firmware/package_format.h"
@@ -53,7 +54,8 @@ std::string modelTagProblem(const std::string& text) {
 
 Packing packFirmware(const PackRequest& request, const CipherKey& packageKey) {
   std::string error;
-  const auto hex = fileio::readRegularFile(request.hexFile, kHexFileMaxBytes, error);
+  const auto hex =
+      fileio::readRegularFile(fileio::pathFromUtf8(request.hexFile), kHexFileMaxBytes, error);
   if (!hex)
     return refused(request.hexFile + ": " + error);
   if (hex->longer)
@@ -92,7 +94,7 @@ Packing packFirmware(const PackRequest& request, const CipherKey& packageKey) {
   }
   if (!sealed) {
     packing.error = request.output + ": the package is too large";
-  } else if (!fileio::replaceFile(request.output, container, error)) {
+  } else if (!fileio::replaceFile(fileio::pathFromUtf8(request.output), container, error)) {
     packing.error = request.output + ": " + error;
   }
   return packing;

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "fileio/replacing_file.h"
+#include "fileio/utf8_path.h"
 #include "params/parameter_codec.h"
 
 namespace servotune::core {
@@ -29,7 +30,8 @@ std::filesystem::path backupImagePath(const std::filesystem::path& parameterFile
 }
 
 std::string backupPathProblem(const std::string& parameterFile) {
-  if (backupImagePath(parameterFile) == parameterFile)
+  const std::filesystem::path path = fileio::pathFromUtf8(parameterFile);
+  if (backupImagePath(path) == path)
     return "the parameter file's name must not end in .svc, which the service image takes";
   return {};
 }

@@ -15,6 +15,7 @@
 #include "fileio/regular_file.h"
 #include "fileio/replacing_file.h"
 #include "fileio/same_file.h"
+#include "fileio/utf8_path.h"
 
 namespace servotune::crypto {
 namespace {
@@ -86,7 +87,7 @@ std::int64_t TXAes::GetFileSize(std::FILE* stream) {
 
 bool TXAes::AESEncFile(const char* source, const char* target, const std::uint8_t* key) const {
   // The source is opened for update, so one that may not be written is refused too.
-  const fileio::Stream in(std::fopen(source, "r+b"));
+  const fileio::Stream in = fileio::openForUpdate(fileio::pathFromUtf8(source));
   if (!in) {
     return false;
   }
@@ -96,10 +97,10 @@ bool TXAes::AESEncFile(const char* source, const char* target, const std::uint8_
     return false;
   }
   // Writing a container over its own source is refused: the source must stay as it is.
-  if (fileio::namesSameFile(source, target)) {
+  if (fileio::namesSameFile(fileio::pathFromUtf8(source), fileio::pathFromUtf8(target))) {
     return false;
   }
-  fileio::ReplacingFile out(target);
+  fileio::ReplacingFile out(fileio::pathFromUtf8(target));
   if (!out.isOpen()) {
     return false;
   }
@@ -117,14 +118,14 @@ bool TXAes::AESEncFile(const char* source, const char* target, const std::uint8_
 
 int TXAes::AESDecFile(const char* source, const char* target, const std::uint8_t* key) const {
   std::string openError;
-  const fileio::Stream in = fileio::openRegularFile(source, openError);
+  const fileio::Stream in = fileio::openRegularFile(fileio::pathFromUtf8(source), openError);
   if (!in) {
     return 0;
   }
-  if (fileio::namesSameFile(source, target)) {
+  if (fileio::namesSameFile(fileio::pathFromUtf8(source), fileio::pathFromUtf8(target))) {
     return 0;
   }
-  fileio::ReplacingFile out(target);
+  fileio::ReplacingFile out(fileio::pathFromUtf8(target));
   if (!out.isOpen()) {
     return 0;
   }

@@ -21,6 +21,10 @@ using Stream = std::unique_ptr<std::FILE, StreamClose>;
 // A read-only stream of a regular file, or nullptr with the reason in error.
 Stream openRegularFile(const std::filesystem::path& path, std::string& error);
 
+// An existing file opened for reading and writing, so that one the user may not write is refused
+// too; nullptr when it cannot be opened so.
+Stream openForUpdate(const std::filesystem::path& path);
+
 struct FileContent {
   std::vector<std::uint8_t> bytes;  // the first maxBytes bytes at most
   bool longer = false;              // the file holds more than maxBytes

@@ -31,4 +31,8 @@ Stream openRegularFile(const std::filesystem::path& path, std::string& error) {
   return stream;
 }
 
+Stream openForUpdate(const std::filesystem::path& path) {
+  return Stream(std::fopen(path.c_str(), "r+b"));
+}
+
 }  // namespace servotune::fileio

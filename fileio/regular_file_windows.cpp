@@ -27,4 +27,8 @@ Stream openRegularFile(const std::filesystem::path& path, std::string& error) {
   return stream;
 }
 
+Stream openForUpdate(const std::filesystem::path& path) {
+  return Stream(::_wfopen(path.c_str(), L"r+b"));
+}
+
 }  // namespace servotune::fileio

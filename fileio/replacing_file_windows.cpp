@@ -99,8 +99,7 @@ bool ReplacingFile::commit() {
   std::error_code code;
   const bool replacing = fs::exists(target_, code);
   const bool moved =
-      replacing ? ::ReplaceFileW(target_.c_str(), temporary_.c_str(), nullptr,
-                                 REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
+      replacing ? replaceExisting(target_, temporary_)
                 : ::MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
   if (!moved)
     return fail(windowsErrorText(::GetLastError()));

@@ -31,4 +31,13 @@ std::FILE* streamOwning(HANDLE handle, const char* mode) {
   return stream;
 }
 
+// Full names: wine's ReplaceFileW refuses relative ones (ERROR_DIRECTORY).
+bool replaceExisting(const std::filesystem::path& target,
+                     const std::filesystem::path& replacement) {
+  std::error_code ignored;
+  return ::ReplaceFileW(std::filesystem::absolute(target, ignored).c_str(),
+                        std::filesystem::absolute(replacement, ignored).c_str(), nullptr,
+                        REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
+}
+
 }  // namespace servotune::fileio

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <filesystem>
 
 namespace servotune::fileio {
 
@@ -17,5 +18,9 @@ HandleKind kindOf(HANDLE handle);
 // A C stream that owns handle from now on; nullptr, with the handle closed, when none can be
 // made. mode is fopen's ("rb", "wb").
 std::FILE* streamOwning(HANDLE handle, const char* mode);
+
+// Puts replacement in the place of the existing target with ReplaceFileW, which gives it the
+// target's attributes and access rights; false with GetLastError() set when it cannot.
+bool replaceExisting(const std::filesystem::path& target, const std::filesystem::path& replacement);
 
 }  // namespace servotune::fileio

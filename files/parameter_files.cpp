@@ -5,6 +5,7 @@
 
 #include "fileio/regular_file.h"
 #include "fileio/replacing_file.h"
+#include "fileio/utf8_path.h"
 #include "files/dialog_filters.h"
 #include "form/framework_error.h"
 
@@ -28,7 +29,7 @@ form::Outcome ParameterFiles::save(const form::GivenFile& file) {
 form::Outcome ParameterFiles::openFile(const std::string& path) {
   const std::size_t expected = params::blockBytes(state_.family);
   std::string reason;
-  const auto content = fileio::readRegularFile(path, expected, reason);
+  const auto content = fileio::readRegularFile(fileio::pathFromUtf8(path), expected, reason);
   if (!content)
     throw form::FrameworkError("Cannot open file " + path);
   if (content->bytes.size() != expected || content->longer)
@@ -41,7 +42,7 @@ form::Outcome ParameterFiles::openFile(const std::string& path) {
 // The new content goes to a temporary file that replaces the old one only once complete, so
 // a failed save leaves the old file as it was.
 void ParameterFiles::saveFile(const std::string& path) {
-  fileio::ReplacingFile file(path);
+  fileio::ReplacingFile file(fileio::pathFromUtf8(path));
   if (!file.isOpen())
     throw form::FrameworkError("Cannot create file " + path + ": " + file.error());
   // A type-2 servo or no servo has no encoder: the file becomes empty.

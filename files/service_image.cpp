@@ -4,6 +4,7 @@
 
 #include "fileio/regular_file.h"
 #include "fileio/replacing_file.h"
+#include "fileio/utf8_path.h"
 #include "files/dialog_filters.h"
 #include "files/service_image_text.h"
 #include "form/framework_error.h"
@@ -40,7 +41,7 @@ bool ServiceImage::exportValues(std::span<const std::uint8_t> values, const form
   const auto path = form::fileToSave(host_, file, kSaveDialogFilter, kImageSaveFilterIndex);
   if (!path)
     return false;
-  fileio::ReplacingFile saved(*path);
+  fileio::ReplacingFile saved(fileio::pathFromUtf8(*path));
   if (!saved.isOpen())
     throw form::FrameworkError("Cannot create file " + *path + ": " + saved.error());
   if (!saved.write(*image) || !saved.commit())
@@ -53,7 +54,8 @@ bool ServiceImage::importInto(std::span<std::uint8_t> block, const form::GivenFi
   if (!path)
     return false;
   std::string reason;
-  const auto content = fileio::readRegularFile(*path, kImageFileMaxBytes, reason);
+  const auto content =
+      fileio::readRegularFile(fileio::pathFromUtf8(*path), kImageFileMaxBytes, reason);
   if (!content)
     throw form::FrameworkError("Cannot open file " + *path);
   if (content->longer)

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fileio/utf8_path.h"
 #include "files/dialog_filters.h"
 #include "firmware/header_check.h"
 #include "firmware/payloads.h"
@@ -66,7 +67,7 @@ form::Outcome FirmwareUpdate::run(const form::GivenFile& package) {
   const auto path = form::fileToOpen(host_, package, files::kOpenDialogFilter, kPackageFilterIndex);
   if (!path)
     return form::Outcome::cancelled(abort());
-  const PackageReading reading = readPackage(*path, cipher_, key_);
+  const PackageReading reading = readPackage(fileio::pathFromUtf8(*path), cipher_, key_);
   if (!reading.package)
     return endWith(reading.refusal);
   BootPayload mask{};

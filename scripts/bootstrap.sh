@@ -11,7 +11,8 @@
 #
 # SERVOTUNE_WINDOWS=1 cross-builds for Windows instead: into build-windows/, with mingw-w64 and
 # hidapi's Windows backend from Debian's hidapi source package, and installs mingw-w64 and wine
-# too (some 700 MB, which the Linux build does without). scripts/windows.sh uses it.
+# too (some 700 MB, which the Linux build does without), and zip for the Windows users' download.
+# scripts/windows.sh uses it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,7 +33,7 @@ if [ -n "$packaging" ]; then
   packages+=(lintian appstream desktop-file-utils)
 fi
 if [ -n "$windows" ]; then
-  packages+=(g++-mingw-w64-x86-64-posix wine wine64)
+  packages+=(g++-mingw-w64-x86-64-posix wine wine64 zip unzip)
 fi
 
 missing=()

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "fileio/windows_error.h"
+#include "fileio/windows_files.h"
 #include "sim/state_folder.h"
 
 namespace servotune::sim {
@@ -236,8 +237,7 @@ bool StateFolder::replace(const std::string& name, std::span<const std::uint8_t>
     reason = kFolder;
   } else if (written) {
     const bool plainFile = exists && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
-    moved = plainFile ? ::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
-                                       REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
+    moved = plainFile ? fileio::replaceExisting(target, temporary)
                       : ::MoveFileExW(temporary.c_str(), target.c_str(),
                                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
     reason = ::GetLastError();

@@ -39,51 +39,83 @@ struct Firmware {
   std::vector<std::string> flash() const { return {"flash", package.path().string(), "--yes"}; }
 };
 
+struct StopCase {
+  const char* name;
+  int signal;  // 0: the reader of stdout goes away instead
+  bool errorsOnTerminal;
+  const char* err;
+};
+
+void expectUpdateFinishedFirst(const StopCase& c, const TemporaryFolder& folder,
+                               const Firmware& firmware) {
+  SCOPED_TRACE(c.name);
+  fs::remove_all(folder / "servo");
+  testing::ProcessRun run;
+  run.arguments = slowServo(firmware.flash());
+  run.errorsOnTerminal = c.errorsOnTerminal;
+  if (c.signal != 0) {
+    run.interruptWhenOutputHas = kMidUpdate;
+    run.interruptSignal = c.signal;
+  } else {
+    run.closeOutputWhenItHas = kMidUpdate;
+  }
+
+  const auto result = runCli(folder, run);
+
+  if (c.signal != 0) {
+    EXPECT_TRUE(testing::endedBy(result, c.signal)) << result.exitCode << result.err;
+    EXPECT_NE(result.out.find("99%\nSuccess Update!\n"), std::string::npos) << result.out;
+  } else {
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+  }
+  EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
+  EXPECT_EQ(readBytes(folder / "servo" / "flash.bin"), firmware.programmed);
+  EXPECT_FALSE(fs::exists(folder / "servo" / "firmware-gone"));
+}
+
 // A stop signal in the middle of an update is held until the update has ended; then the
 // program ends as the signal would have. A reader that goes away costs the output, not the
 // update.
 TEST(CliInterruption, AnUpdateStoppedHalfwayIsFinishedFirst) {
-  struct Case {
-    const char* name;
-    int signal;  // 0: the reader of stdout goes away instead
-    bool errorsOnTerminal;
-    const char* err;
-  };
-  const Case cases[] = {
-      {"Ctrl-C", SIGINT, false, ""},
-      {"SIGTERM", SIGTERM, false, ""},
-      {"a closed terminal", SIGHUP, false, ""},
+  const StopCase cases[] = {
+      {"Ctrl-C", testing::kCtrlC, false, ""},
+      {"the quit key", testing::kQuitKey, false, ""},
+      {"a closed terminal", testing::kTerminalClosed, false, ""},
       {"a broken pipe", 0, false, "servotune-cli: the output could not be written in full"},
-      {"Ctrl-C on a terminal", SIGINT, true, "the servo is being changed; servotune-cli finishes"},
-      {"Ctrl-\\ on a terminal", SIGQUIT, true,
+  };
+  TemporaryFolder folder;
+  const Firmware firmware;
+  for (const StopCase& c : cases)
+    expectUpdateFinishedFirst(c, folder, firmware);
+}
+
+// On a terminal, a first Ctrl-C or Ctrl-\ says that the change is finished first.
+TEST(CliInterruption, AnUpdateStoppedHalfwayByATerminateSignalOrOnATerminalIsFinishedFirst) {
+  const StopCase cases[] = {
+      {"SIGTERM", SIGTERM, false, ""},
+      {"Ctrl-C on a terminal", testing::kCtrlC, true,
+       "the servo is being changed; servotune-cli finishes"},
+      {"Ctrl-\\ on a terminal", testing::kQuitKey, true,
        "the servo is being changed; servotune-cli finishes"},
   };
   TemporaryFolder folder;
   const Firmware firmware;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    fs::remove_all(folder / "servo");
-    testing::ProcessRun run;
-    run.arguments = slowServo(firmware.flash());
-    run.errorsOnTerminal = c.errorsOnTerminal;
-    if (c.signal != 0) {
-      run.interruptWhenOutputHas = kMidUpdate;
-      run.interruptSignal = c.signal;
-    } else {
-      run.closeOutputWhenItHas = kMidUpdate;
-    }
+  for (const StopCase& c : cases)
+    expectUpdateFinishedFirst(c, folder, firmware);
+}
 
-    const auto result = runCli(folder, run);
+// Outside a change, a stop signal ends the program at once, as it ends any other.
+TEST(CliInterruption, CtrlCOutsideAChangeEndsTheProgramAtOnce) {
+  TemporaryFolder folder;
+  testing::ProcessRun run;
+  run.arguments = {"--simulate", "type3", "--sim-report-us", "100000", "info"};
+  run.interruptWhenOutputHas = "Adapter plug-in!";
 
-    EXPECT_EQ(result.signal, c.signal) << result.err;
-    EXPECT_EQ(result.exitCode, c.signal != 0 ? -1 : 1) << result.err;
-    EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
-    if (c.signal != 0) {
-      EXPECT_NE(result.out.find("99%\nSuccess Update!\n"), std::string::npos) << result.out;
-    }
-    EXPECT_EQ(readBytes(folder / "servo" / "flash.bin"), firmware.programmed);
-    EXPECT_FALSE(fs::exists(folder / "servo" / "firmware-gone"));
-  }
+  const auto result = runCli(folder, run);
+
+  EXPECT_TRUE(testing::endedBy(result, testing::kCtrlC)) << result.exitCode << result.err;
+  EXPECT_EQ(result.out.find("Servo Name:"), std::string::npos) << result.out;
 }
 
 // A reader that left before anything was printed costs each command its output, not its work:
@@ -140,9 +172,9 @@ TEST(CliInterruption, AServoLeftWithoutFirmwareByAKilledUpdateIsBroughtBackByAno
   testing::ProcessRun killed;
   killed.arguments = slowServo(firmware.flash());
   killed.interruptWhenOutputHas = kMidUpdate;
-  killed.interruptSignal = SIGKILL;
+  killed.interruptSignal = testing::kKill;
 
-  EXPECT_EQ(runCli(folder, killed).signal, SIGKILL);
+  EXPECT_TRUE(testing::endedBy(runCli(folder, killed), testing::kKill));
 
   const std::string halfway = readBytes(folder / "servo" / "flash.bin");
   ASSERT_EQ(halfway.size(), firmware.programmed.size());
@@ -177,7 +209,8 @@ TEST(CliInterruption, AProductionRunEndsAfterItsUnitOnAHangUpOrAGoneReader) {
     int signal;  // 0: the reader of stdout goes away instead
     int exitCode;
   };
-  const Case cases[] = {{"a closed terminal", SIGHUP, 0}, {"a reader gone", 0, 1}};
+  const Case cases[] = {{"a closed terminal", testing::kTerminalClosed, 0},
+                        {"a reader gone", 0, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove(folder / "log.csv");

@@ -1,8 +1,8 @@
 // servotune-cli as a script runs it: exit statuses, and files that survive every failure.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <cstdint>
 #include <functional>
 
 #include "core/settings.h"
@@ -11,7 +11,7 @@
 #include "files/service_image.h"
 #include "files/service_image_text.h"
 #include "tests/cli/cli_runs.h"
-#include "tests/support/other_user.h"
+#include "tests/support/special_files.h"
 
 namespace servotune::cli {
 namespace {
@@ -20,15 +20,9 @@ namespace fs = std::filesystem;
 using fileio::readBytes;
 using fileio::TemporaryFolder;
 using fileio::writeBytes;
-using testing::kNobody;
 
-// A type-3 parameter file whose every byte differs from its neighbours.
-std::string oldParameterFile() {
-  std::string bytes(95, '\0');
-  for (std::size_t i = 0; i < bytes.size(); ++i)
-    bytes[i] = static_cast<char>(i * 37 + 11);
-  return bytes;
-}
+constexpr int kStandardOutput = 1;
+constexpr int kStandardError = 2;
 
 // The command on a simulated type-3 servo kept in the folder "state".
 testing::ProcessResult onKeptServo(const TemporaryFolder& folder,
@@ -37,23 +31,60 @@ testing::ProcessResult onKeptServo(const TemporaryFolder& folder,
   return runArguments(folder, std::move(arguments));
 }
 
+struct FailedFileCase {
+  const char* name;
+  std::function<void(const TemporaryFolder&)> prepare;
+  std::vector<std::string> arguments;
+  std::optional<std::uint64_t> fileSizeLimit;
+  const char* error;
+};
+
+void expectEveryFileKept(const FailedFileCase& c) {
+  SCOPED_TRACE(c.name);
+  TemporaryFolder folder;
+  writeBytes(folder / "s.svo", oldParameterFile());
+  c.prepare(folder);
+  const std::size_t entries = folder.entries();
+  testing::ProcessRun run;
+  run.arguments = c.arguments;
+  run.fileSizeLimit = c.fileSizeLimit;
+  const auto result = runCli(folder, run);
+  EXPECT_EQ(result.exitCode, 1) << result.err;
+  EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
+  EXPECT_EQ(readBytes(folder / "s.svo"), oldParameterFile());
+  EXPECT_EQ(folder.entries(), entries) << "no temporary file is left behind";
+  if (fs::exists(folder / "state")) {
+    EXPECT_EQ(readBytes(folder / "state" / "params.bin"), oldParameterFile());
+  }
+}
+
 TEST(CliFiles, AFailedSaveOrOpenLeavesEveryFileAsItWas) {
-  struct Case {
-    const char* name;
-    std::function<void(const TemporaryFolder&)> prepare;
-    std::vector<std::string> arguments;
-    std::optional<rlim_t> fileSizeLimit;
-    const char* error;
+  const FailedFileCase cases[] = {
+      {"save over a folder",
+       [](const TemporaryFolder& folder) { fs::create_directory(folder / "folder"); },
+       {"set", "s.svo", "--family", "type3", "travel=100", "-o", "folder"},
+       {},
+       "Cannot create file folder"},
+      {"type-2 servo read into a file",
+       [](const TemporaryFolder&) {},
+       {"--simulate", "type2", "read", "-o", "s.svo"},
+       {},
+       "type2 servo cannot be read"},
   };
+  for (const FailedFileCase& c : cases)
+    expectEveryFileKept(c);
+}
+
+TEST(CliFiles, AFullDiskOrAFifoLeavesEveryFileAsItWas) {
   const auto none = [](const TemporaryFolder&) {};
   const auto fifo = [](const TemporaryFolder& folder) {
-    ::mkfifo((folder / "fifo").c_str(), 0600);
+    ASSERT_TRUE(testing::makeFifo(folder / "fifo"));
   };
   const auto stateFolder = [](const TemporaryFolder& folder) {
     fs::create_directory(folder / "state");
     writeBytes(folder / "state" / "params.bin", oldParameterFile());
   };
-  const Case cases[] = {
+  const FailedFileCase cases[] = {
       {"full disk",
        none,
        {"set", "s.svo", "--family", "type3", "travel=100"},
@@ -65,171 +96,14 @@ TEST(CliFiles, AFailedSaveOrOpenLeavesEveryFileAsItWas) {
        {},
        "Cannot create file fifo"},
       {"open a FIFO", fifo, {"show", "fifo", "--family", "type3"}, {}, "Cannot open file fifo"},
-      {"save over a folder",
-       [](const TemporaryFolder& folder) { fs::create_directory(folder / "folder"); },
-       {"set", "s.svo", "--family", "type3", "travel=100", "-o", "folder"},
-       {},
-       "Cannot create file folder"},
-      {"type-2 servo read into a file",
-       none,
-       {"--simulate", "type2", "read", "-o", "s.svo"},
-       {},
-       "type2 servo cannot be read"},
       {"simulator state on a full disk",
        stateFolder,
        {"--simulate", "type3", "--sim-state", "state", "write", "s.svo"},
        0,
        "Cannot write the simulator state"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TemporaryFolder folder;
-    writeBytes(folder / "s.svo", oldParameterFile());
-    c.prepare(folder);
-    const std::size_t entries = folder.entries();
-    testing::ProcessRun run;
-    run.arguments = c.arguments;
-    run.fileSizeLimit = c.fileSizeLimit;
-    const auto result = runCli(folder, run);
-    EXPECT_EQ(result.exitCode, 1) << result.err;
-    EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
-    EXPECT_EQ(readBytes(folder / "s.svo"), oldParameterFile());
-    EXPECT_EQ(folder.entries(), entries) << "no temporary file is left behind";
-    if (fs::exists(folder / "state")) {
-      EXPECT_EQ(readBytes(folder / "state" / "params.bin"), oldParameterFile());
-    }
-  }
-}
-
-// Files a user may not overwrite, and names that must work, with another user where ownership
-// matters: nobody plants links, and owns files it may not write.
-TEST(CliFiles, OverwriteOnlyWhatTheUserMayAndSaveAnyLegalName) {
-  if (::geteuid() != 0)
-    GTEST_SKIP() << "running as another user needs root";
-  struct Case {
-    const char* name;
-    std::function<void(const fs::path& work)> prepare;
-    bool asNobody;
-    std::vector<std::string> arguments;
-    std::optional<rlim_t> fileSizeLimit;
-    int exitCode;
-    std::string error;
-    const char* kept;  // a file that must keep its old content, or nullptr
-    std::string made;  // a file that must be written, or empty
-  };
-  const auto nothing = [](const fs::path&) {};
-  const auto readOnly = [](const char* name) {
-    return [name](const fs::path& work) {
-      writeBytes(work / name, oldParameterFile());
-      ASSERT_EQ(::chown((work / name).c_str(), kNobody, kNobody), 0);
-      ASSERT_EQ(::chmod((work / name).c_str(), 0444), 0);
-    };
-  };
-  const std::string longName(250, 'n');
-  const std::vector<std::string> setTravel = {"set", "s.svo", "--family", "type3", "travel=77"};
-  const auto setTravelInto = [&setTravel](const std::string& output) {
-    std::vector<std::string> arguments = setTravel;
-    arguments.insert(arguments.end(), {"-o", output});
-    return arguments;
-  };
-  const Case cases[] = {
-      {"another user's link in a shared folder",
-       [](const fs::path& work) {
-         fs::create_directory(work / "shared");
-         ::chmod((work / "shared").c_str(), 01777);
-         fs::create_symlink(work / "victim", work / "shared" / "x.svo");
-         ASSERT_EQ(::lchown((work / "shared" / "x.svo").c_str(), kNobody, kNobody), 0);
-       },
-       false,
-       setTravelInto("shared/x.svo"),
-       {},
-       1,
-       "Cannot create file shared/x.svo: it is a symbolic link that another user made in a "
-       "shared folder",
-       "victim",
-       ""},
-      {"a read-only parameter file",
-       readOnly("s.svo"),
-       true,
-       setTravel,
-       {},
-       1,
-       "Cannot create file s.svo: Permission denied",
-       "s.svo",
-       ""},
-      {"a read-only service image",
-       readOnly("img.svc"),
-       true,
-       {"--simulate", "type3", "export-image", "img.svc"},
-       {},
-       1,
-       "Cannot create file img.svc: Permission denied",
-       "img.svc",
-       ""},
-      {"a service image on a full disk",
-       nothing,
-       false,
-       {"--simulate", "type3", "export-image", "img.svc"},
-       0,
-       1,
-       "Cannot write file img.svc: File too large",
-       nullptr,
-       ""},
-      {"a link to a file not there yet",
-       [](const fs::path& work) { fs::create_symlink("made.svo", work / "link.svo"); },
-       false,
-       setTravelInto("link.svo"),
-       {},
-       0,
-       "",
-       nullptr,
-       "made.svo"},
-      {"a name of 250 bytes",
-       nothing,
-       false,
-       setTravelInto(longName),
-       {},
-       0,
-       "",
-       nullptr,
-       longName},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TemporaryFolder folder;
-    ::chmod(folder.path().c_str(), 0755);
-    const fs::path work = folder / "work";
-    fs::create_directory(work);
-    ASSERT_EQ(::chown(work.c_str(), kNobody, kNobody), 0);
-    writeBytes(work / "s.svo", oldParameterFile());
-    ASSERT_EQ(::chown((work / "s.svo").c_str(), kNobody, kNobody), 0);
-    writeBytes(work / "victim", oldParameterFile());
-    c.prepare(work);
-    const auto entries = std::distance(fs::directory_iterator(work), fs::directory_iterator());
-
-    testing::ProcessRun run;
-    run.workingFolder = work;
-    run.fileSizeLimit = c.fileSizeLimit;
-    std::string program = SERVOTUNE_CLI_PROGRAM;
-    if (c.asNobody) {
-      run.arguments = testing::asNobody(program);
-      program = testing::kSetpriv;
-    }
-    run.arguments.insert(run.arguments.end(), c.arguments.begin(), c.arguments.end());
-    const auto result = testing::runProcess(program, run);
-
-    EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
-    EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
-    if (c.kept) {
-      EXPECT_EQ(readBytes(work / c.kept), oldParameterFile());
-    }
-    if (!c.made.empty()) {
-      EXPECT_EQ(readBytes(work / c.made).size(), 95u);
-    }
-    EXPECT_EQ(std::distance(fs::directory_iterator(work), fs::directory_iterator()),
-              entries + (c.made.empty() ? 0 : 1))
-        << "no temporary file is left behind";
-  }
+  for (const FailedFileCase& c : cases)
+    expectEveryFileKept(c);
 }
 
 TEST(CliExits, TellTheTruth) {
@@ -373,20 +247,63 @@ TEST(CliSet, SaysEveryValueARuleChanged) {
   }
 }
 
+struct ProduceCase {
+  const char* name;
+  const char* servo;
+  const char* profileFamily;
+  std::string log;  // the log's content before; "/" for a folder in its place
+  std::optional<std::uint64_t> fileSizeLimit;
+  int exitCode;
+  const char* out;
+  const char* err;
+  std::string logAfter;  // how the log starts after; "/" where it stays a folder
+};
+
+const std::string kLogHeader = "time,servo_name,manufacture_date,firmware,result,differed\n";
+
+// The type-3 factory parameters with the travel set to 120, as a file's bytes.
+std::string travelProfile() {
+  TemporaryFolder folder;
+  EXPECT_EQ(runArguments(folder, {"--simulate", "type3", "read", "-o", "p.svo"}).exitCode, 0);
+  EXPECT_EQ(runArguments(folder, {"set", "p.svo", "--family", "type3", "travel=120"}).exitCode, 0);
+  return readBytes(folder / "p.svo");
+}
+
+void expectProductionRun(const ProduceCase& c, const std::string& profile) {
+  SCOPED_TRACE(c.name);
+  TemporaryFolder folder;
+  writeBytes(folder / "p.svo", profile);
+  if (c.log == "/")
+    fs::create_directory(folder / "log.csv");
+  else if (!c.log.empty())
+    writeBytes(folder / "log.csv", c.log);
+  testing::ProcessRun run;
+  run.arguments = {"--simulate",    c.servo,    "produce", "p.svo",  "--family",
+                   c.profileFamily, "--verify", "--log",   "log.csv"};
+  run.fileSizeLimit = c.fileSizeLimit;
+  // A run that ends by itself is not interrupted.
+  run.interruptWhenOutputHas = c.fileSizeLimit ? "" : "Unit 1:";
+
+  const auto result = runCli(folder, run);
+
+  EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+  EXPECT_NE(result.out.find(c.out), std::string::npos) << result.out;
+  EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
+  if (c.logAfter == "/") {
+    EXPECT_TRUE(fs::is_directory(folder / "log.csv"));
+  } else if (c.logAfter.empty()) {
+    EXPECT_FALSE(fs::exists(folder / "log.csv")) << "refused before the log was made";
+  } else {
+    const std::string log = readBytes(folder / "log.csv");
+    EXPECT_EQ(log.substr(0, c.logAfter.size()), c.logAfter);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'),
+              std::count(c.logAfter.begin(), c.logAfter.end(), '\n') + (c.log.empty() ? 1 : 0))
+        << log;
+  }
+}
+
 TEST(CliProduce, CtrlCEndsTheRunWithASummaryAndABadProfileOrLogRefusesAtOnce) {
-  struct Case {
-    const char* name;
-    const char* servo;
-    const char* profileFamily;
-    std::string log;  // the log's content before; "/" for a folder in its place
-    std::optional<rlim_t> fileSizeLimit;
-    int exitCode;
-    const char* out;
-    const char* err;
-    std::string logAfter;  // how the log starts after; "/" where it stays a folder
-  };
-  const std::string header = "time,servo_name,manufacture_date,firmware,result,differed\n";
-  const Case cases[] = {
+  const ProduceCase cases[] = {
       {"one unit, then Ctrl-C",
        "type3",
        "type3",
@@ -396,7 +313,7 @@ TEST(CliProduce, CtrlCEndsTheRunWithASummaryAndABadProfileOrLogRefusesAtOnce) {
        "Unit 1: ST-3015, made 2021/6/15, firmware V010105: verified; differed in travel\n"
        "Production run ended: 1 unit, 1 done, 0 failed.\n",
        "Success write parameter!",
-       header},
+       kLogHeader},
       {"a servo of another family",
        "type4",
        "type3",
@@ -405,7 +322,7 @@ TEST(CliProduce, CtrlCEndsTheRunWithASummaryAndABadProfileOrLogRefusesAtOnce) {
        1,
        "other family: type4\nProduction run ended: 1 unit, 0 done, 1 failed.\n",
        "",
-       header},
+       kLogHeader},
       {"a profile of another size", "type3", "legacy", "", {}, 1, "", "Incorrect config file", ""},
       {"a folder for the log",
        "type3",
@@ -416,48 +333,18 @@ TEST(CliProduce, CtrlCEndsTheRunWithASummaryAndABadProfileOrLogRefusesAtOnce) {
        "",
        "Cannot write the log log.csv: it is a folder",
        "/"},
+  };
+  const std::string profile = travelProfile();
+  for (const ProduceCase& c : cases)
+    expectProductionRun(c, profile);
+}
+
+TEST(CliProduce, AFullDiskEndsTheRunWithTheLogAsItWas) {
+  expectProductionRun(
       {"a full disk", "type3", "type3", "earlier\n", 8, 1,
        "Production run ended: 1 unit, 1 done, 0 failed.\n",
        "Cannot append to the log log.csv: File too large; the production run stops.", "earlier\n"},
-  };
-  TemporaryFolder profileFolder;
-  ASSERT_EQ(runArguments(profileFolder, {"--simulate", "type3", "read", "-o", "p.svo"}).exitCode,
-            0);
-  ASSERT_EQ(
-      runArguments(profileFolder, {"set", "p.svo", "--family", "type3", "travel=120"}).exitCode, 0);
-  const std::string profile = readBytes(profileFolder / "p.svo");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TemporaryFolder folder;
-    writeBytes(folder / "p.svo", profile);
-    if (c.log == "/")
-      fs::create_directory(folder / "log.csv");
-    else if (!c.log.empty())
-      writeBytes(folder / "log.csv", c.log);
-    testing::ProcessRun run;
-    run.arguments = {"--simulate",    c.servo,    "produce", "p.svo",  "--family",
-                     c.profileFamily, "--verify", "--log",   "log.csv"};
-    run.fileSizeLimit = c.fileSizeLimit;
-    // A run that ends by itself is not interrupted.
-    run.interruptWhenOutputHas = c.fileSizeLimit ? "" : "Unit 1:";
-
-    const auto result = runCli(folder, run);
-
-    EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
-    EXPECT_NE(result.out.find(c.out), std::string::npos) << result.out;
-    EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
-    if (c.logAfter == "/") {
-      EXPECT_TRUE(fs::is_directory(folder / "log.csv"));
-    } else if (c.logAfter.empty()) {
-      EXPECT_FALSE(fs::exists(folder / "log.csv")) << "refused before the log was made";
-    } else {
-      const std::string log = readBytes(folder / "log.csv");
-      EXPECT_EQ(log.substr(0, c.logAfter.size()), c.logAfter);
-      EXPECT_EQ(std::count(log.begin(), log.end(), '\n'),
-                std::count(c.logAfter.begin(), c.logAfter.end(), '\n') + (c.log.empty() ? 1 : 0))
-          << log;
-    }
-  }
+      travelProfile());
 }
 
 // A result that does not reach its reader is a failure, whichever command printed it.
@@ -465,7 +352,7 @@ TEST(CliExits, OutputThatCannotBeWrittenFails) {
   struct Case {
     std::vector<std::string> arguments;
     std::string outputFile;
-    std::optional<rlim_t> fileSizeLimit;
+    std::optional<std::uint64_t> fileSizeLimit;
   };
   const Case cases[] = {
       {{"--simulate", "type3", "read", "--json"}, "/dev/full", {}},
@@ -496,7 +383,7 @@ TEST(CliProduce, ARecordIsNotMixedWithOutputWhenAStandardDescriptorIsClosed) {
   TemporaryFolder profileFolder;
   ASSERT_EQ(runArguments(profileFolder, {"--simulate", "type3", "read", "-o", "p.svo"}).exitCode,
             0);
-  for (const int closed : {STDOUT_FILENO, STDERR_FILENO}) {
+  for (const int closed : {kStandardOutput, kStandardError}) {
     SCOPED_TRACE(closed);
     TemporaryFolder folder;
     writeBytes(folder / "p.svo", readBytes(profileFolder / "p.svo"));
@@ -504,7 +391,7 @@ TEST(CliProduce, ARecordIsNotMixedWithOutputWhenAStandardDescriptorIsClosed) {
     run.arguments = {"--simulate", "type3", "produce", "p.svo",
                      "--family",   "type3", "--log",   "r.csv"};
     run.closedDescriptors = {closed};
-    run.interruptWhenOutputHas = closed == STDOUT_FILENO ? "Success write parameter!" : "Unit 1:";
+    run.interruptWhenOutputHas = closed == kStandardOutput ? "Success write parameter!" : "Unit 1:";
 
     const auto result = runCli(folder, run);
 

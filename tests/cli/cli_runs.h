@@ -11,6 +11,14 @@
 
 namespace servotune::cli {
 
+// A type-3 parameter file whose every byte differs from its neighbours.
+inline std::string oldParameterFile() {
+  std::string bytes(95, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    bytes[i] = static_cast<char>(i * 37 + 11);
+  return bytes;
+}
+
 inline testing::ProcessResult runCli(const fileio::TemporaryFolder& folder,
                                      testing::ProcessRun run) {
   run.workingFolder = folder.path();
@@ -22,13 +30,6 @@ inline testing::ProcessResult runArguments(const fileio::TemporaryFolder& folder
   testing::ProcessRun run;
   run.arguments = std::move(arguments);
   return runCli(folder, run);
-}
-
-// Whether the process is still running, without reaping it.
-inline bool stillRunning(pid_t process) {
-  siginfo_t info{};
-  return ::waitid(P_PID, static_cast<id_t>(process), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-         info.si_pid == 0;
 }
 
 }  // namespace servotune::cli

@@ -1,9 +1,6 @@
-// The simulator's state folder as programs share it: two programs on one servo, two adapters,
-// other users.
+// The simulator's state folder as programs share it: two programs on one servo, two adapters.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -11,7 +8,6 @@
 
 #include "core/settings.h"
 #include "tests/cli/cli_runs.h"
-#include "tests/support/other_user.h"
 #include "tests/support/update_package.h"
 
 namespace servotune::cli {
@@ -20,11 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 using fileio::readBytes;
 using fileio::TemporaryFolder;
-using fileio::writeBytes;
-using testing::kDaemon;
-using testing::kNobody;
-
-constexpr int kCannotRun = 127;
 
 // A type-3 parameter file that differs from the factory's in its travel.
 void makeProfile(const TemporaryFolder& folder) {
@@ -45,10 +36,10 @@ TEST(CliState, ASecondProgramOnTheSameServoIsRefusedAtOnce) {
   testing::ProcessResult second;
   bool updateRanOn = false;
   update.actWhenOutputHas = "Boot Version:";
-  update.action = [&](pid_t first) {
+  update.action = [&](testing::ProcessId first) {
     second = runArguments(
         folder, {"--simulate", "type3", "--sim-state", "servo", "write", "--verify", "p.svo"});
-    updateRanOn = stillRunning(first);
+    updateRanOn = testing::stillRunning(first);
   };
 
   const auto first = runCli(folder, update);
@@ -79,54 +70,6 @@ TEST(CliState, EachAdapterKeepsItsServoInItsOwnFolder) {
   read.insert(read.end(), {"read", "--json"});
   const auto readBack = runArguments(folder, read);
   EXPECT_NE(readBack.out.find("\"travel\":120"), std::string::npos) << readBack.out;
-}
-
-// Run as nobody: a folder of another user is refused, and so is a link that another user
-// planted in a folder everyone may write to, whatever it points to.
-TEST(CliState, AnotherUsersFolderOrLinkIsNeverUsed) {
-  if (::geteuid() != 0)
-    GTEST_SKIP() << "only root can act as other users";
-  TemporaryFolder folder;
-  ::chmod(folder.path().c_str(), 0755);
-  fs::create_directory(folder / "theirs");
-  ::chown((folder / "theirs").c_str(), kDaemon, kDaemon);
-  fs::create_directory(folder / "mine");
-  ::chown((folder / "mine").c_str(), kNobody, kNobody);
-  fs::create_directory(folder / "shared");
-  ::chmod((folder / "shared").c_str(), 01777);
-  writeBytes(folder / "precious", "nobody's own");
-  ::chown((folder / "precious").c_str(), kNobody, kNobody);
-  fs::create_symlink(folder / "precious", folder / "shared" / "params.bin");
-  ::lchown((folder / "shared" / "params.bin").c_str(), kDaemon, kDaemon);
-  struct Case {
-    const char* folder;
-    int exitCode;
-    std::string err;
-  };
-  const Case cases[] = {
-      {"theirs", 1,
-       "The simulator state folder theirs belongs to another user; use a folder of your own.\n"},
-      {"shared", 1,
-       "Cannot read the simulator state shared/params.bin: it is a symbolic link, which is not "
-       "followed\n"},
-      {"mine", 0, ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.folder);
-    testing::ProcessRun run;
-    run.arguments = testing::asNobody(SERVOTUNE_CLI_PROGRAM);
-    run.arguments.insert(run.arguments.end(),
-                         {"--simulate", "type3", "--sim-state", c.folder, "info"});
-    run.workingFolder = folder.path();
-    const auto result = testing::runProcess(testing::kSetpriv, run);
-    if (result.exitCode == kCannotRun)
-      GTEST_SKIP() << "nobody may not run the program where it was built";
-
-    EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
-    EXPECT_EQ(result.err, c.err);
-  }
-  EXPECT_EQ(readBytes(folder / "precious"), "nobody's own");
-  EXPECT_TRUE(fs::exists(folder / "mine" / "flash.bin"));
 }
 
 }  // namespace

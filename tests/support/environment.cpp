@@ -16,4 +16,16 @@ ScopedVariable::~ScopedVariable() {
   setVariable(name_, before_);
 }
 
+ScopedTimeZone::ScopedTimeZone(const std::string& zone) {
+  if (const char* before = std::getenv("TZ"))
+    before_ = before;
+  setVariable("TZ", zone);
+  readTimeZone();
+}
+
+ScopedTimeZone::~ScopedTimeZone() {
+  setVariable("TZ", before_);
+  readTimeZone();
+}
+
 }  // namespace servotune::testing

@@ -20,6 +20,21 @@ class ScopedVariable {
   std::optional<std::string> before_;
 };
 
+// The time zone TZ names (as "EET-2": two hours east of UTC) while the object lives.
+class ScopedTimeZone {
+ public:
+  explicit ScopedTimeZone(const std::string& zone);
+  ~ScopedTimeZone();
+  ScopedTimeZone(const ScopedTimeZone&) = delete;
+  ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+ private:
+  std::optional<std::string> before_;
+};
+
+// Has the C runtime read TZ again; each platform has its own.
+void readTimeZone();
+
 // Sets name to value, or unsets it for nothing; each platform has its own.
 void setVariable(const std::string& name, const std::optional<std::string>& value);
 

@@ -1,4 +1,5 @@
 #include <stdlib.h>
+#include <time.h>
 
 #include "tests/support/environment.h"
 
@@ -13,6 +14,10 @@ void setVariable(const std::string& name, const std::optional<std::string>& valu
 
 const char* temporaryFolderVariable() {
   return "TMPDIR";
+}
+
+void readTimeZone() {
+  ::tzset();
 }
 
 }  // namespace servotune::testing

@@ -1,4 +1,5 @@
 #include <stdlib.h>
+#include <time.h>
 
 #include "tests/support/environment.h"
 
@@ -11,6 +12,10 @@ void setVariable(const std::string& name, const std::optional<std::string>& valu
 
 const char* temporaryFolderVariable() {
   return "TMP";
+}
+
+void readTimeZone() {
+  ::_tzset();
 }
 
 }  // namespace servotune::testing
